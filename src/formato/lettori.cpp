@@ -115,9 +115,8 @@ size_t scorri_tracciato(const PezziDaLeggere& sorgente, const std::string& file,
   constexpr size_t kPrimoPezzo = 4096;
   static_assert(kPrimoPezzo <= kPezzo);
   std::string pezzo(kPrimoPezzo, '\0');
-  std::vector<Coordinata> lotto;
-  lotto.reserve(kLotto);
-  uint64_t base = 0;  // offset in the file of pezzo[0]
+  std::vector<Coordinata> lotto;  // grows with the file, up to kLotto values
+  uint64_t base = 0;              // offset in the file of pezzo[0]
   size_t usati = 0;
   size_t pos = 0;
   size_t n = 0;
