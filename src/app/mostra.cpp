@@ -59,7 +59,10 @@ int comando_mostra(const OpzioniLette& o, std::ostream& out, std::ostream& err) 
   if (o.presente("json")) {
     const auto [primo, ultimo] = scelti.value_or(std::pair{0, m.ultimo_tratto()});
     // The plan's file is read again while the document is written.
-    return leggendo("mostra", err, [&] { scrivi_documento_json(out, vista, primo, ultimo); })
+    return leggendo("mostra", err,
+                    [&, primo = primo, ultimo = ultimo] {
+                      scrivi_documento_json(out, vista, primo, ultimo);
+                    })
                ? kUscitaOk
                : kUscitaFallita;
   }

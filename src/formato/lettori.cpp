@@ -110,10 +110,13 @@ size_t scorri_tracciato(const PezziDaLeggere& sorgente, const std::string& file,
   // The longest value is a tag and a double: with that many bytes in hand, a value is never cut
   // by the end of a piece; only at the end of the file may fewer remain.
   constexpr size_t kValoreMassimo = 10;
-  std::string pezzo(kPezzo, '\0');
-  std::vector<Coordinata> lotto;
-  lotto.reserve(kLotto);
-  uint64_t base = 0;  // offset in the file of pezzo[0]
+  // The piece starts small and doubles, up to kPezzo, each time the source fills it: a short
+  // plan never takes a block of kPezzo.
+  constexpr size_t kPrimoPezzo = 4096;
+  static_assert(kPrimoPezzo <= kPezzo);
+  std::string pezzo(kPrimoPezzo, '\0');
+  std::vector<Coordinata> lotto;  // grows with the file, up to kLotto values
+  uint64_t base = 0;              // offset in the file of pezzo[0]
   size_t usati = 0;
   size_t pos = 0;
   size_t n = 0;
@@ -124,6 +127,9 @@ size_t scorri_tracciato(const PezziDaLeggere& sorgente, const std::string& file,
   };
   for (;;) {
     if (!finito && usati - pos < kValoreMassimo) {
+      if (usati == pezzo.size() && pezzo.size() < kPezzo) {
+        pezzo.resize(std::min(2 * pezzo.size(), kPezzo));
+      }
       std::memmove(pezzo.data(), pezzo.data() + pos, usati - pos);
       base += pos;
       usati -= pos;

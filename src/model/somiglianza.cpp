@@ -55,7 +55,8 @@ std::optional<std::string> forse_intendevi(std::string_view parola,
     const size_t scarto =
         parola.size() > c.size() ? parola.size() - c.size() : c.size() - parola.size();
     if (scarto >= minima) continue;
-    const size_t d = distanza(parola, c);
+    // Counted only as far as the best so far: a farther candidate stops early.
+    const size_t d = distanza(parola, c, minima);
     if (d < minima) {
       minima = d;
       migliore = c;

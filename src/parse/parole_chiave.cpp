@@ -95,12 +95,9 @@ std::optional<std::string> parola_sconosciuta(std::string_view voce, Ambito ambi
            " non è letta: in questa parola chiave le maiuscole contano; scrivi " +
            tra_virgolette(cp1252::a_utf8(bassa));
   }
-  std::vector<std::string> candidate;
-  if (linea) {
-    candidate = ambito == Ambito::linea_generale ? kGenerale : kElementi;
-  } else {
-    candidate = kTreno;
-  }
+  const std::vector<std::string>& candidate = !linea                             ? kTreno
+                                              : ambito == Ambito::linea_generale ? kGenerale
+                                                                                 : kElementi;
   std::optional<std::string> vicina = forse_intendevi(bassa, candidate);
   if (!vicina) {
     // "lunghezza: 1000" is far from "lunghezza percorso" as a whole, not in its first word.
