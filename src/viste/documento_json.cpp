@@ -1,6 +1,8 @@
 #include "viste/documento_json.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -10,7 +12,6 @@
 
 #include "formato/lettori.h"
 #include "formato/punti_tracciato.h"
-#include "io/file_sicuro.h"
 #include "model/campi.h"
 #include "model/cp1252.h"
 #include "model/oggetti.h"
@@ -26,13 +27,18 @@ using json = nlohmann::ordered_json;
 
 // A JSON value written piece by piece, laid out as dump(1) lays out the whole: each member and
 // element on its own line, one space deeper than its container; an empty container as "{}" or
-// "[]". Small values are built whole and dumped in place.
+// "[]". Small values are built whole and dumped in place; numbers, null and plain texts, which a
+// long route has millions of, are formatted straight into a buffer that goes out in large pieces.
 class Flusso {
  public:
-  explicit Flusso(std::ostream& out) : out_(out) {}
+  explicit Flusso(std::ostream& out) : out_(out) { buf_.reserve(kPezzo + kMargine); }
+  Flusso(const Flusso&) = delete;
+  Flusso& operator=(const Flusso&) = delete;
+  // What was written so far goes out also when the document is cut short by an error.
+  ~Flusso() { svuota(); }
 
   void apri(char c) {
-    out_ << c;
+    metti(c);
     aperti_.push_back({c, true});
   }
   void apri(std::string_view chiave, char c) {
@@ -46,12 +52,24 @@ class Flusso {
   void chiudi() {
     const Aperto a = aperti_.back();
     aperti_.pop_back();
-    if (!a.vuoto) out_ << '\n' << std::string(aperti_.size(), ' ');
-    out_ << (a.tipo == '{' ? '}' : ']');
+    if (!a.vuoto) a_capo();
+    metti(a.tipo == '{' ? '}' : ']');
   }
   void scrivi(std::string_view chiave, const json& v) {
     membro(chiave);
     valore(v);
+  }
+  void scrivi_intero(std::string_view chiave, int64_t n) {
+    membro(chiave);
+    intero(n);
+  }
+  void scrivi_nullo(std::string_view chiave) {
+    membro(chiave);
+    metti("null");
+  }
+  void scrivi_testo(std::string_view chiave, std::string_view t) {
+    membro(chiave);
+    testo(t);
   }
   void elemento(const json& v) {
     nuova_voce();
@@ -59,8 +77,27 @@ class Flusso {
   }
   void elemento_intero(int64_t n) {
     nuova_voce();
-    char b[24];
-    out_.write(b, std::to_chars(b, b + sizeof b, n).ptr - b);
+    intero(n);
+  }
+  // As dump writes a number that is not an integer; null for one that is not finite.
+  void elemento_reale(double d) {
+    nuova_voce();
+    if (!std::isfinite(d)) {
+      metti("null");
+      return;
+    }
+    char b[64];
+    metti(std::string_view(
+        b, static_cast<size_t>(nlohmann::detail::to_chars(b, b + sizeof b, d) - b)));
+  }
+  void elemento_nullo() {
+    nuova_voce();
+    metti("null");
+  }
+  void svuota() {
+    if (buf_.empty()) return;
+    out_.write(buf_.data(), static_cast<std::streamsize>(buf_.size()));
+    buf_.clear();
   }
 
  private:
@@ -68,30 +105,60 @@ class Flusso {
     char tipo;
     bool vuoto;
   };
+  // The buffer goes out once it holds this much; the margin keeps one more value from growing it.
+  static constexpr size_t kPezzo = size_t{1} << 18;
+  static constexpr size_t kMargine = 4096;
 
+  void metti(char c) { buf_.push_back(c); }
+  void metti(std::string_view t) {
+    buf_.append(t);
+    if (buf_.size() >= kPezzo) svuota();
+  }
+  void a_capo() {
+    buf_.push_back('\n');
+    buf_.append(aperti_.size(), ' ');
+  }
+  void intero(int64_t n) {
+    char b[24];
+    metti(std::string_view(b, static_cast<size_t>(std::to_chars(b, b + sizeof b, n).ptr - b)));
+  }
+  // A text as dump writes it: printable ASCII without quote or backslash goes as it is, any
+  // other through the library's escaping.
+  void testo(std::string_view t) {
+    const bool semplice = std::all_of(
+        t.begin(), t.end(), [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
+    if (!semplice) {
+      metti(json(t).dump());
+      return;
+    }
+    metti('"');
+    metti(t);
+    metti('"');
+  }
   void nuova_voce() {
     Aperto& a = aperti_.back();
-    if (!a.vuoto) out_ << ',';
+    if (!a.vuoto) metti(',');
     a.vuoto = false;
-    out_ << '\n' << std::string(aperti_.size(), ' ');
+    a_capo();
   }
   void membro(std::string_view chiave) {
     nuova_voce();
-    out_ << json(chiave).dump() << ": ";
+    testo(chiave);
+    metti(": ");
   }
   // `v` dumped, each of its lines moved in to the depth it is written at.
   void valore(const json& v) {
     const std::string t = v.dump(1, ' ', false, json::error_handler_t::replace);
-    const std::string rientro = "\n" + std::string(aperti_.size(), ' ');
     size_t da = 0;
     for (size_t a = t.find('\n'); a != std::string::npos; da = a + 1, a = t.find('\n', da)) {
-      out_.write(t.data() + da, static_cast<std::streamsize>(a - da));
-      out_ << rientro;
+      metti(std::string_view(t).substr(da, a - da));
+      a_capo();
     }
-    out_.write(t.data() + da, static_cast<std::streamsize>(t.size() - da));
+    metti(std::string_view(t).substr(da));
   }
 
   std::ostream& out_;
+  std::string buf_;
   std::vector<Aperto> aperti_;
 };
 
@@ -151,25 +218,35 @@ json sorgente_json(const OggettoScritto& o) {
 
 // A stretch: its number, start and part; every field by its name, in the author's unit (a
 // profile's field null on the tail's last stretches) and the kind of object also by its name;
-// the stored numbers of the fields shown otherwise; the object as its line wrote it.
-json tratto_json(const Scheda& s, int32_t n) {
+// the stored numbers of the fields shown otherwise; the object as its line wrote it. Written
+// member by member: a long route has tens of thousands of stretches.
+void tratto_json(Flusso& f, const Scheda& s, int32_t n) {
   const std::vector<Tratto>& tratti = s.scenario.modello.tratti;
   const Tratto& t = tratti[static_cast<size_t>(n)];
   const ParteDelPercorso parte = s.parti.parte(n);
-  json j = {{"tratto", n}, {"da", inizio_tratto(n)}, {"parte", nome_parte(parte)}};
-  json memorizzati = json::object();
+  f.apri_elemento('{');
+  f.scrivi_intero("tratto", n);
+  f.scrivi_intero("da", inizio_tratto<int64_t>(n));
+  f.scrivi_testo("parte", nome_parte(parte));
   per_ogni_campo(t, [&](const RigaCampo<Tratto>& c, auto campo) {
     if (parte == ParteDelPercorso::senza_profilo && campo_di_profilo(c)) {
-      j[c.nome] = nullptr;
+      f.scrivi_nullo(c.nome);
     } else {
-      j[c.nome] = c.in_unita(campo);
+      f.scrivi_intero(c.nome, c.in_unita(campo));
     }
-    if (mostrato_altrimenti(c)) memorizzati[c.nome] = campo;
-    if (&c == &riga_campo(CampoTratto::oggetto)) j["nome_oggetto"] = sigla_oggetto(t.oggetto);
+    if (&c == &riga_campo(CampoTratto::oggetto)) {
+      f.scrivi_testo("nome_oggetto", sigla_oggetto(t.oggetto));
+    }
   });
-  j["memorizzati"] = memorizzati;
-  if (const auto o = oggetto_scritto(s.descrizione, tratti, n)) j["sorgente"] = sorgente_json(*o);
-  return j;
+  f.apri("memorizzati", '{');
+  per_ogni_campo(t, [&](const RigaCampo<Tratto>& c, auto campo) {
+    if (mostrato_altrimenti(c)) f.scrivi_intero(c.nome, campo);
+  });
+  f.chiudi();
+  if (const auto o = oggetto_scritto(s.descrizione, tratti, n)) {
+    f.scrivi("sorgente", sorgente_json(*o));
+  }
+  f.chiudi();
 }
 
 // A profile's runs, cut where the tail begins: the value in the author's unit (null where no line
@@ -380,9 +457,9 @@ void coordinata(Flusso& f, const Coordinata& c) {
   if (const auto* n = std::get_if<int16_t>(&c)) {
     f.elemento_intero(*n);
   } else if (const auto* d = std::get_if<double>(&c)) {
-    f.elemento(*d);
+    f.elemento_reale(*d);
   } else {
-    f.elemento(nullptr);
+    f.elemento_nullo();
   }
 }
 
@@ -400,23 +477,16 @@ void tracciato_json(Flusso& f, const ScenarioCompilato& sc) {
       f.chiudi();
     }
   } else {
-    LetturaFile lettura(*sc.file.tracciato);
     f.apri("x", '[');
-    const size_t valori = scorri_tracciato(
-        [&lettura](char* dove, size_t quanti) { return lettura.leggi(dove, quanti); },
-        sc.file.tracciato->string(),
-        [&](size_t primo, std::span<const Coordinata> v) {
-          for (size_t k = 0; k < v.size(); ++k) {
-            if (primo + k == punti) {
-              f.chiudi();
-              f.apri("y", '[');
-            }
-            coordinata(f, v[k]);
-          }
-        });
-    if (valori != 2 * punti) {
-      throw ErroreLettura(sc.file.tracciato->string(), 0, "il file è cambiato durante la lettura");
-    }
+    rileggi_tracciato(*sc.file.tracciato, punti, [&](size_t primo, std::span<const Coordinata> v) {
+      for (size_t k = 0; k < v.size(); ++k) {
+        if (primo + k == punti) {
+          f.chiudi();
+          f.apri("y", '[');
+        }
+        coordinata(f, v[k]);
+      }
+    });
     f.chiudi();
   }
   f.chiudi();
@@ -453,7 +523,7 @@ void scrivi_documento_json(std::ostream& out, const Scheda& s, int32_t primo, in
   f.scrivi("avvisi", avvisi);
   f.scrivi("elenco", sc.con_elenco ? elenco_json(m.elenco, r) : json(nullptr));
   f.apri("tratti", '[');
-  for (int32_t t = primo; t <= ultimo; ++t) f.elemento(tratto_json(s, t));
+  for (int32_t t = primo; t <= ultimo; ++t) tratto_json(f, s, t);
   f.chiudi();
   if (sc.punti() == 0) {
     f.scrivi("tracciato", nullptr);
@@ -461,6 +531,7 @@ void scrivi_documento_json(std::ostream& out, const Scheda& s, int32_t primo, in
     tracciato_json(f, sc);
   }
   f.chiudi();
+  f.svuota();
   out << "\n";
 }
 
