@@ -216,13 +216,18 @@ Tracciato leggi_tracciato(const std::function<PezziDaLeggere()>& apri, const std
   punti_tracciato::prepara(t, punti);
   const size_t letti =
       scorri_tracciato(apri(), file, [&](size_t primo, std::span<const Coordinata> v) {
-        for (size_t k = 0; k < v.size(); ++k) {
-          const size_t n = primo + k;
-          if (n >= 2 * punti) return;  // the file grew meanwhile: refused below
-          if (n < punti) {
-            punti_tracciato::imposta(t, 0, n, v[k]);
+        // Values past the plan's points mean that the file grew meanwhile: refused below.
+        const size_t fine = std::min(primo + v.size(), 2 * punti);
+        for (size_t n = primo; n < fine; ++n) {
+          const Coordinata& c = v[n - primo];
+          const Asse asse = n < punti ? Asse::x : Asse::y;
+          const size_t i = n < punti ? n : n - punti;
+          if (const auto* d = std::get_if<double>(&c)) {
+            t.imposta_reale(i, asse, *d);
+          } else if (const auto* e = std::get_if<int16_t>(&c)) {
+            t.imposta_intero(i, asse, *e);
           } else {
-            punti_tracciato::imposta(t, 1, n - punti, v[k]);
+            t.svuota(i, asse);
           }
         }
       });

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -31,7 +33,8 @@ using json = nlohmann::ordered_json;
 // long route has millions of, are formatted straight into a buffer that goes out in large pieces.
 class Flusso {
  public:
-  explicit Flusso(std::ostream& out) : out_(out) { buf_.reserve(kPezzo + kMargine); }
+  explicit Flusso(std::ostream& out)
+      : out_(out), buf_(std::make_unique_for_overwrite<char[]>(kPezzo + kMargine)) {}
   Flusso(const Flusso&) = delete;
   Flusso& operator=(const Flusso&) = delete;
   // What was written so far goes out also when the document is cut short by an error.
@@ -76,28 +79,18 @@ class Flusso {
     valore(v);
   }
   void elemento_intero(int64_t n) {
-    nuova_voce();
-    intero(n);
+    char* p = voce_breve();
+    fatto(std::to_chars(p, p + kNumero, n).ptr);
   }
   // As dump writes a number that is not an integer; null for one that is not finite.
   void elemento_reale(double d) {
-    nuova_voce();
-    if (!std::isfinite(d)) {
-      metti("null");
-      return;
-    }
-    char b[64];
-    metti(std::string_view(
-        b, static_cast<size_t>(nlohmann::detail::to_chars(b, b + sizeof b, d) - b)));
+    char* p = voce_breve();
+    fatto(std::isfinite(d) ? nlohmann::detail::to_chars(p, p + kNumero, d) : copia(p, "null"));
   }
-  void elemento_nullo() {
-    nuova_voce();
-    metti("null");
-  }
+  void elemento_nullo() { fatto(copia(voce_breve(), "null")); }
   void svuota() {
-    if (buf_.empty()) return;
-    out_.write(buf_.data(), static_cast<std::streamsize>(buf_.size()));
-    buf_.clear();
+    out_.write(buf_.get(), static_cast<std::streamsize>(usati_));
+    usati_ = 0;
   }
 
  private:
@@ -105,18 +98,46 @@ class Flusso {
     char tipo;
     bool vuoto;
   };
-  // The buffer goes out once it holds this much; the margin keeps one more value from growing it.
+  // The buffer goes out once it holds this much; past it there is room for one more short piece
+  // (a number with its separator and indentation), longer ones go out on their own.
   static constexpr size_t kPezzo = size_t{1} << 18;
   static constexpr size_t kMargine = 4096;
+  static constexpr size_t kNumero = 64;  // the longest number, and more
 
-  void metti(char c) { buf_.push_back(c); }
+  static char* copia(char* p, std::string_view t) {
+    std::memcpy(p, t.data(), t.size());
+    return p + t.size();
+  }
+  // The buffer holds everything up to `fine`; it goes out when full.
+  void fatto(char* fine) {
+    usati_ = static_cast<size_t>(fine - buf_.get());
+    if (usati_ >= kPezzo) svuota();
+  }
+  // Where a short element goes: after the comma of the one before it, a new line and the
+  // indentation of its depth.
+  char* voce_breve() {
+    Aperto& a = aperti_.back();
+    char* p = buf_.get() + usati_;
+    if (!a.vuoto) *p++ = ',';
+    a.vuoto = false;
+    *p++ = '\n';
+    std::memset(p, ' ', aperti_.size());
+    return p + aperti_.size();
+  }
+  void metti(char c) { fatto(copia(buf_.get() + usati_, std::string_view(&c, 1))); }
   void metti(std::string_view t) {
-    buf_.append(t);
-    if (buf_.size() >= kPezzo) svuota();
+    if (t.size() > kMargine / 2) {
+      svuota();
+      out_.write(t.data(), static_cast<std::streamsize>(t.size()));
+      return;
+    }
+    fatto(copia(buf_.get() + usati_, t));
   }
   void a_capo() {
-    buf_.push_back('\n');
-    buf_.append(aperti_.size(), ' ');
+    char* p = buf_.get() + usati_;
+    *p++ = '\n';
+    std::memset(p, ' ', aperti_.size());
+    fatto(p + aperti_.size());
   }
   void intero(int64_t n) {
     char b[24];
@@ -158,7 +179,8 @@ class Flusso {
   }
 
   std::ostream& out_;
-  std::string buf_;
+  std::unique_ptr<char[]> buf_;
+  size_t usati_ = 0;
   std::vector<Aperto> aperti_;
 };
 
