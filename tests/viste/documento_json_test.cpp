@@ -24,7 +24,7 @@ TEST(DocumentoJson, NumeriETrattiComeIlDumpDellaLibreria) {
   s.file.tratti = std::filesystem::path("P_1.dat");
   Modello& m = s.modello;
   m.tratti.resize(3);
-  m.tratti[1].oggetto = 9;  // a signal
+  m.tratti[1].oggetto = 9;
   m.tratti[1].valore_1 = -7;
   m.tratti[2].pendenza = 65;
   m.tratti[2].velocita = 16;
@@ -63,11 +63,12 @@ TEST(DocumentoJson, NumeriETrattiComeIlDumpDellaLibreria) {
   EXPECT_NE(documento.find(x), std::string::npos) << documento;
   const auto j = nlohmann::json::parse(documento);
   ASSERT_EQ(j["tratti"].size(), 3u);
-  EXPECT_EQ(j["tratti"][1]["nome_oggetto"], "segnale");
+  EXPECT_EQ(j["tratti"][1]["nome_oggetto"], "sconosciuto");
   EXPECT_EQ(j["tratti"][1]["valore_1"], -7);
-  EXPECT_EQ(j["tratti"][2]["pendenza"], -35);
+  // The last stretches of the tail show no profile, but keep their stored numbers.
+  EXPECT_EQ(j["tratti"][2]["pendenza"], nullptr);
   EXPECT_EQ(j["tratti"][2]["memorizzati"]["pendenza"], 65);
-  EXPECT_EQ(j["tratti"][2]["velocita"], 80);
+  EXPECT_EQ(j["tratti"][2]["memorizzati"]["velocita"], 16);
 }
 
 }  // namespace
