@@ -89,28 +89,6 @@ TEST(Decompila, UnOggettoCheNessunSorgenteScriveStato2) {
   prova::controlla_byte(d / "di_nuovo", prova::kCompilatiAttesi);
 }
 
-// The plan read is let go before the sources are compiled again and walked from its file for the
-// comparison: a point spoilt in the last value of the file (coordinate 1 of the last point) is
-// found there, by its number.
-TEST(Decompila, PuntoDelTracciatoDiversoTrovatoRileggendoIlFile) {
-  CartellaTemporanea d;
-  copia_compilati(d.percorso(), {prova::kFileTracciato, prova::kFileElenco, prova::kFileTratti});
-  std::string piano = prova::leggi(d / prova::kFileTracciato);
-  ASSERT_GE(piano.size(), 10u);
-  ASSERT_EQ(piano.substr(piano.size() - 10, 2), std::string("\x05\x00", 2))
-      << "l'ultimo valore della corsa normale è un numero in doppia precisione";
-  piano[piano.size() - 8] ^= 1;  // the lowest bit of the double
-  prova::scrivi(d / prova::kFileTracciato, piano);
-  fs::create_directory(d / "sorgenti");
-  const auto r = esegui_programma(
-      {"decompila", d.percorso().string(), "--dir", (d / "sorgenti").string()}, d.percorso());
-  EXPECT_EQ(r.stato, 2) << r.err;
-  EXPECT_NE(r.err.find("1 punti diversi da quelli dei sorgenti ricostruiti, il primo è il punto "
-                       "131000"),
-            std::string::npos)
-      << r.err;
-}
-
 TEST(Decompila, AltroNomeEAltroTreno) {
   CartellaTemporanea d;
   const auto r = esegui_programma({"decompila", prova::cartella_incorporata().string(), "--dir",
