@@ -49,7 +49,9 @@ fs::path file_diario(const fs::path& cartella, const Diario& d) {
   return cartella / percorso_utf8(nome_diario(d.voci.empty() ? "" : d.voci[0].destinazione));
 }
 
-std::error_code scrivi_diario(const fs::path& cartella, const Diario& d) {
+namespace {
+
+std::string testo_diario(const Diario& d) {
   std::string testo(kTitolo);
   testo += d.verso == Verso::avanti ? kAvanti : kIndietro;
   testo += std::to_string(d.voci.size()) + "\n";
@@ -59,14 +61,22 @@ std::error_code scrivi_diario(const fs::path& cartella, const Diario& d) {
     aggiungi_nome(testo, v.riserva);
   }
   testo += kFine;
+  return testo;
+}
 
-  // Its temporary is one of the group's first file, removed with them when the run dies.
-  const fs::path provvisorio =
-      cartella / percorso_utf8(nome_temporaneo(d.voci.empty() ? "" : d.voci[0].destinazione));
+// The journal's temporary: one of the group's first file, removed with them when the run dies.
+fs::path provvisorio_diario(const fs::path& cartella, const Diario& d) {
+  return cartella / percorso_utf8(nome_temporaneo(d.voci.empty() ? "" : d.voci[0].destinazione));
+}
+
+}  // namespace
+
+std::error_code scrivi_diario(const fs::path& cartella, const Diario& d) {
+  const fs::path provvisorio = provvisorio_diario(cartella, d);
   pf::Maniglia m = pf::kNessunaManiglia;
   std::error_code ec = pf::crea_esclusivo(provvisorio, m);
   if (ec) return ec;
-  ec = pf::scrivi(m, testo);
+  ec = pf::scrivi(m, testo_diario(d));
   if (ec) {
     pf::chiudi(m);
   } else {
@@ -76,6 +86,46 @@ std::error_code scrivi_diario(const fs::path& cartella, const Diario& d) {
   if (ec) pf::rimuovi(provvisorio);
   if (!ec) pf::sincronizza_cartella(cartella);
   return ec;
+}
+
+std::error_code inizia_diario(const fs::path& cartella, const Diario& d, DiarioInCorso& in_corso) {
+  const fs::path provvisorio = provvisorio_diario(cartella, d);
+  pf::Maniglia m = pf::kNessunaManiglia;
+  pf::trattieni_segnali();
+  const std::error_code ec = pf::crea_esclusivo(provvisorio, m);
+  if (!ec) {
+    in_corso.provvisorio = provvisorio;
+    in_corso.biglietto = pf::registra_da_rimuovere(provvisorio);
+  }
+  pf::lascia_segnali();
+  if (ec) return ec;
+  if (const std::error_code e = pf::scrivi(m, testo_diario(d))) {
+    pf::chiudi(m);
+    lascia_diario(in_corso);
+    return e;
+  }
+  in_corso.salvataggio = chiudi_su_disco_in_disparte(m);
+  return {};
+}
+
+std::error_code metti_diario(const fs::path& cartella, const Diario& d, DiarioInCorso& in_corso) {
+  std::error_code ec = in_corso.salvataggio.get();
+  if (!ec) ec = pf::sostituisci(in_corso.provvisorio, file_diario(cartella, d));
+  if (ec) {
+    lascia_diario(in_corso);
+    return ec;
+  }
+  pf::dimentica(in_corso.biglietto);
+  in_corso = DiarioInCorso{};
+  pf::sincronizza_cartella(cartella);
+  return {};
+}
+
+void lascia_diario(DiarioInCorso& in_corso) {
+  if (in_corso.salvataggio.valid()) in_corso.salvataggio.wait();
+  if (!in_corso.provvisorio.empty()) pf::rimuovi(in_corso.provvisorio);
+  pf::dimentica(in_corso.biglietto);
+  in_corso = DiarioInCorso{};
 }
 
 std::optional<Diario> leggi_diario(const fs::path& file) {

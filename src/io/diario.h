@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,6 +42,25 @@ std::filesystem::path file_diario(const std::filesystem::path& cartella, const D
 /// it with the signals held (piattaforma.h): a signal then finds the journal written and the
 /// renames done, or neither.
 std::error_code scrivi_diario(const std::filesystem::path& cartella, const Diario& d);
+
+/// A journal on its way to its file: written to a temporary beside it (removed on a signal),
+/// whose flush to the disk goes on while the caller waits for other work.
+struct DiarioInCorso {
+  std::filesystem::path provvisorio;
+  int biglietto = -1;  // of the temporary, in the register of files removed on a signal
+  std::future<std::error_code> salvataggio;
+};
+
+/// The two halves of scrivi_diario, so that the journal's flush runs beside others: inizia_diario
+/// writes `d` to a new temporary and starts its flush; metti_diario waits for the flush, renames
+/// the temporary over the journal's file and flushes the folder (call inizia_diario with the
+/// signals free, metti_diario with them held). On an error either removes the temporary.
+/// lascia_diario gives up a journal begun.
+std::error_code inizia_diario(const std::filesystem::path& cartella, const Diario& d,
+                              DiarioInCorso& in_corso);
+std::error_code metti_diario(const std::filesystem::path& cartella, const Diario& d,
+                             DiarioInCorso& in_corso);
+void lascia_diario(DiarioInCorso& in_corso);
 
 /// The journal in `file`; nothing when it is not one. Throws ErroreFile when it cannot be read.
 std::optional<Diario> leggi_diario(const std::filesystem::path& file);

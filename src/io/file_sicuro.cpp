@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <future>
 #include <optional>
+#include <system_error>
 
 #include "io/diario.h"
 #include "io/errori_sistema.h"
@@ -77,13 +79,11 @@ class Temporaneo {
 
   pf::Maniglia maniglia() const { return m_; }
   const fs::path& percorso() const { return percorso_; }
-  /// Closes the file, flushed to the disk when `durevole`. Returns the error of the system.
-  std::error_code chiudi(Durata durata) {
+  /// The open file, now the caller's to close.
+  pf::Maniglia cedi() {
     const pf::Maniglia m = m_;
     m_ = pf::kNessunaManiglia;
-    if (durata == Durata::durevole) return pf::chiudi_su_disco(m);
-    pf::chiudi(m);
-    return {};
+    return m;
   }
   /// The file is now someone else's to remove; returns its ticket.
   int consegna() {
@@ -150,6 +150,21 @@ bool senza_secondi_nomi(std::error_code e) {
 
 }  // namespace
 
+std::future<std::error_code> chiudi_su_disco_in_disparte(std::intptr_t maniglia) {
+  std::future<std::error_code> f;
+  try {
+    pf::senza_segnali([&] {
+      f = std::async(std::launch::async, [maniglia] { return pf::chiudi_su_disco(maniglia); });
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: the flush is made here.
+    std::promise<std::error_code> subito;
+    subito.set_value(pf::chiudi_su_disco(maniglia));
+    f = subito.get_future();
+  }
+  return f;
+}
+
 void verifica_destinazioni(std::span<const fs::path> destinazioni) {
   std::vector<fs::path> cartelle;
   for (const fs::path& d : destinazioni) {
@@ -190,6 +205,9 @@ struct Sostituzione::Preparato {
   fs::path destinazione;
   int biglietto = -1;  // of the temporary, in the register of files removed on a signal
   bool durevole = true;
+  // The temporary's flush to the disk and its closing, under way beside the work that follows
+  // (the next file's encoding and writing, the other files' flushes); its error once done.
+  std::future<std::error_code> salvataggio;
   Fase fase = Fase::pronto;
   fs::path riserva;  // the old file's second name, once there is an old file to keep
   int biglietto_riserva = -1;
@@ -258,7 +276,24 @@ Sostituzione::Sostituzione() = default;
 
 Sostituzione::~Sostituzione() { abbandona(); }
 
+std::error_code Sostituzione::attendi_salvataggi(size_t& fallito) {
+  std::error_code primo;
+  for (size_t i = 0; i < preparati_.size(); ++i) {
+    std::future<std::error_code>& s = preparati_[i].salvataggio;
+    if (!s.valid()) continue;
+    const std::error_code ec = s.get();
+    if (ec && !primo) {
+      primo = ec;
+      fallito = i;
+    }
+  }
+  return primo;
+}
+
 void Sostituzione::abbandona() {
+  // No temporary is removed while its flush is still under way.
+  size_t fallito = 0;
+  attendi_salvataggi(fallito);
   for (Preparato& p : preparati_) {
     p.libera();
     pf::rimuovi(p.temporaneo);
@@ -284,18 +319,24 @@ void Sostituzione::prepara(const fs::path& destinazione,
   ScrittoreFile scrittore(t.maniglia(), destinazione);
   contenuto(scrittore);
   scrittore.svuota();
-  if (const std::error_code ec = t.chiudi(durata)) {
-    throw errore_nel(destinazione, ec, Passo::salvataggio);
-  }
   Preparato& p = preparati_.emplace_back();
   p.temporaneo = t.percorso();
   p.destinazione = destinazione;
   p.durevole = durata == Durata::durevole;
   p.biglietto = t.consegna();
+  const pf::Maniglia m = t.cedi();
+  if (!p.durevole) {
+    pf::chiudi(m);
+    return;
+  }
+  // The flush waits for the disk: it goes on while the caller encodes and writes the next file,
+  // and conferma() waits for every flush before the first rename.
+  p.salvataggio = chiudi_su_disco_in_disparte(m);
 }
 
 void Sostituzione::conferma() {
-  // Every old file gets its reserve first: a failure here has changed no target.
+  // Every old file gets its reserve first (while the new files' flushes go on): a failure here
+  // has changed no target.
   for (Preparato& p : preparati_) {
     if (const std::error_code ec = p.custodisci()) {
       const fs::path fallito = p.destinazione;  // a copy: abbandona() clears the group
@@ -305,11 +346,11 @@ void Sostituzione::conferma() {
   }
 
   // A group of files in one folder gets a journal before its first rename: a run that dies
-  // among the renames leaves what the next one needs to finish the group (io/diario.h). The
-  // journal and the renames are not cut in two by a signal: it acts once the group is whole or
-  // put back, and the journal gone.
-  pf::trattieni_segnali();
+  // among the renames leaves what the next one needs to finish the group (io/diario.h). Its
+  // temporary is written and flushed beside the new files' flushes; it is put in place once
+  // every new file is whole on the disk.
   std::optional<Diario> diario;
+  DiarioInCorso in_corso;
   const fs::path cartella =
       preparati_.empty() ? fs::path() : preparati_[0].destinazione.parent_path();
   if (preparati_.size() > 1 &&
@@ -320,7 +361,26 @@ void Sostituzione::conferma() {
       diario->voci.push_back({p.destinazione.filename().string(), p.temporaneo.filename().string(),
                               p.riserva.empty() ? "" : p.riserva.filename().string()});
     }
-    if (const std::error_code ec = scrivi_diario(cartella, *diario)) {
+    if (const std::error_code ec = inizia_diario(cartella, *diario, in_corso)) {
+      const fs::path fallito = preparati_[0].destinazione;
+      abbandona();
+      throw errore_nel(fallito, ec, Passo::diario);
+    }
+  }
+  // Every new file whole on the disk before the journal, or any target, changes.
+  size_t fallito = 0;
+  if (const std::error_code ec = attendi_salvataggi(fallito)) {
+    const fs::path destinazione = preparati_[fallito].destinazione;
+    lascia_diario(in_corso);
+    abbandona();
+    throw errore_nel(destinazione, ec, Passo::salvataggio);
+  }
+
+  // The journal and the renames are not cut in two by a signal: it acts once the group is whole
+  // or put back, and the journal gone.
+  pf::trattieni_segnali();
+  if (diario) {
+    if (const std::error_code ec = metti_diario(cartella, *diario, in_corso)) {
       const fs::path fallito = preparati_[0].destinazione;
       abbandona();
       pf::lascia_segnali();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -42,6 +43,10 @@ class Scrittore {
   ~Scrittore() = default;
 };
 
+/// Flushes the open file `maniglia` to the disk and closes it, on a thread of its own (here, when
+/// no thread can be had); the future gives the system's error. The thread takes no signal.
+std::future<std::error_code> chiudi_su_disco_in_disparte(std::intptr_t maniglia);
+
 /// Checks the targets of a group before anything is written: no folder stands where a file is to
 /// go, the name fits the file system, and every folder can take a new file. Throws ErroreFile
 /// naming the first target that cannot be written.
@@ -74,6 +79,8 @@ class Sostituzione {
  private:
   struct Preparato;  // one file of the group and where its replacement stands (file_sicuro.cpp)
   void abbandona();
+  /// Waits for every flush under way; returns the first error and the index of its file.
+  std::error_code attendi_salvataggi(size_t& fallito);
 
   std::vector<Preparato> preparati_;
 };

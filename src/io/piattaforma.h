@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -79,6 +80,10 @@ bool e_ancora(Maniglia m, const std::filesystem::path& file);
 /// the two, so that no signal finds it made and not yet registered. Calls do not nest.
 void trattieni_segnali();
 void lascia_segnali();
+/// Calls `avvia`, which starts a thread, so that the thread never takes those signals: they act
+/// on the threads that hold them back where a step must not be cut in two. May be called with
+/// the signals held or not.
+void senza_segnali(const std::function<void()>& avvia);
 /// Registers `file`; returns a ticket for `dimentica`, or -1 when the register is full.
 int registra_da_rimuovere(const std::filesystem::path& file);
 /// Takes the file of `biglietto` off the register (-1: nothing).

@@ -313,6 +313,23 @@ void trattieni_segnali() {
 
 void lascia_segnali() { ::pthread_sigmask(SIG_SETMASK, &maschera_di_prima, nullptr); }
 
+void senza_segnali(const std::function<void()>& avvia) {
+  installa_una_volta();
+  // A new thread starts with the mask of the thread that starts it.
+  sigset_t trattenuti;
+  sigset_t prima;
+  sigemptyset(&trattenuti);
+  for (const int s : kSegnali) sigaddset(&trattenuti, s);
+  ::pthread_sigmask(SIG_BLOCK, &trattenuti, &prima);
+  try {
+    avvia();
+  } catch (...) {
+    ::pthread_sigmask(SIG_SETMASK, &prima, nullptr);
+    throw;
+  }
+  ::pthread_sigmask(SIG_SETMASK, &prima, nullptr);
+}
+
 void dimentica(int biglietto) {
   if (biglietto < 0 || biglietto >= kPosti) return;
   std::free(registro[biglietto].percorso.exchange(nullptr));

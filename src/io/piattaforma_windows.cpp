@@ -438,6 +438,9 @@ void trattieni_segnali() {
 
 void lascia_segnali() { sezione.unlock(); }
 
+// Ctrl+C is handled on a thread of the system's own: a new thread has nothing to keep out.
+void senza_segnali(const std::function<void()>& avvia) { avvia(); }
+
 namespace {
 // The interrupt under a watch: a flag, and an event that wakes the wait.
 std::atomic<bool> interrotto{false};

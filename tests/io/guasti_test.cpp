@@ -45,6 +45,49 @@ TEST(Guasti, UnaLetturaFallitaNonEUnFileCorto) {
   }
   guasti::disarma();
 }
+
+// The flushes of a group run beside each other, on threads: whichever of them fails (a file's or
+// the journal's), the group changes nothing and leaves nothing of its own; one interrupted is
+// made again and the group goes through.
+TEST(Guasti, UnSalvataggioFallitoLasciaIlGruppoComEra) {
+  prova::CartellaTemporanea d;
+  const std::vector<std::string> nomi = {"a.dat", "b.sim", "c.dat"};
+  for (const std::string& n : nomi) prova::scrivi(d / n, "vecchio " + n);
+  const auto gruppo = [&] {
+    Sostituzione s;
+    for (const std::string& n : nomi) s.prepara(d / n, std::string(300000, n[0]));
+    s.conferma();
+  };
+  const auto cartella = [&] {
+    std::vector<std::string> v;
+    for (const auto& e : fs::directory_iterator(d.percorso()))
+      v.push_back(e.path().filename().string());
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  for (long n = 1; n <= 4; ++n) {  // three files and the journal
+    guasti::arma(n, EIO, false, guasti::Chiamata::sincronizza);
+    try {
+      gruppo();
+      ADD_FAILURE() << "salvataggio " << n << " fallito ma nessun errore";
+    } catch (const ErroreFile& e) {
+      const std::string messaggio = e.what();
+      EXPECT_TRUE(messaggio.ends_with(", nel salvarlo sul disco") ||
+                  messaggio.ends_with(", nello scrivere il diario del gruppo"))
+          << messaggio;
+    }
+    guasti::disarma();
+    EXPECT_EQ(cartella(), nomi) << n;
+    for (const std::string& f : nomi) EXPECT_EQ(prova::leggi(d / f), "vecchio " + f) << n;
+
+    guasti::arma(n, EINTR, false, guasti::Chiamata::sincronizza);
+    gruppo();
+    guasti::disarma();
+    EXPECT_EQ(cartella(), nomi) << n;
+    for (const std::string& f : nomi) EXPECT_EQ(prova::leggi(d / f), std::string(300000, f[0]));
+    for (const std::string& f : nomi) prova::scrivi(d / f, "vecchio " + f);
+  }
+}
 #endif
 
 // A group of three files in the state a run left when it died, and what its journal makes of it.
