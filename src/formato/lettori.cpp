@@ -219,16 +219,7 @@ Tracciato leggi_tracciato(const std::function<PezziDaLeggere()>& apri, const std
         // Values past the plan's points mean that the file grew meanwhile: refused below.
         const size_t fine = std::min(primo + v.size(), 2 * punti);
         for (size_t n = primo; n < fine; ++n) {
-          const Coordinata& c = v[n - primo];
-          const Asse asse = n < punti ? Asse::x : Asse::y;
-          const size_t i = n < punti ? n : n - punti;
-          if (const auto* d = std::get_if<double>(&c)) {
-            t.imposta_reale(i, asse, *d);
-          } else if (const auto* e = std::get_if<int16_t>(&c)) {
-            t.imposta_intero(i, asse, *e);
-          } else {
-            t.svuota(i, asse);
-          }
+          punti_tracciato::imposta(t, n < punti ? 0 : 1, n < punti ? n : n - punti, v[n - primo]);
         }
       });
   if (letti != 2 * punti) {
