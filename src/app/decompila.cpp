@@ -51,7 +51,22 @@ int comando_decompila(const OpzioniLette& o, std::ostream& out, std::ostream& er
   const std::optional<NomiScenario> nomi = NomiScenario::crea(nome, treno);
   if (!nomi) return kUscitaFallita;  // not reached: both names were checked above
 
-  const Decompilato d = decompila(s->modello);
+  // The route plan read is let go once the curves are taken from it: the last comparison walks
+  // its file again, so that it is never held beside the plan the rebuilt sources compile to.
+  std::optional<Decompilato> letto;
+  const bool riletto = leggendo("decompila", err, [&] {
+    if (!s->file.tracciato || s->modello.tracciato.vuoto()) {
+      letto = decompila(s->modello);
+      return;
+    }
+    const fs::path piano = *s->file.tracciato;
+    const size_t punti = s->punti();
+    letto = decompila(s->modello, [piano, punti](const ValoriTracciato& valori) {
+      rileggi_tracciato(piano, punti, valori);
+    });
+  });
+  if (!riletto) return kUscitaFallita;
+  const Decompilato& d = *letto;
   const fs::path linea = *cartella / percorso_utf8(nomi->file(FileScenario::sorgente_linea));
   const fs::path treno_file = *cartella / percorso_utf8(nomi->file(FileScenario::sorgente_treno));
   if (!o.presente("sovrascrivi")) {

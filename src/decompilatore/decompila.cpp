@@ -6,8 +6,10 @@
 #include "decompilatore/verifica.h"
 
 namespace compattatore {
+namespace {
 
-Decompilato decompila(const Modello& m) {
+// `lascia`, when given, lets the model's plan go once the curves are taken from it.
+Decompilato ricostruisci(const Modello& m, const std::function<void(Ricostruzione&)>& lascia) {
   Decompilato d;
   if (m.tratti.empty()) {
     d.problemi.push_back({TipoProblema::nessun_tratto});
@@ -17,6 +19,7 @@ Decompilato decompila(const Modello& m) {
   SorgenteLinea linea;
   generale_linea(r, linea);
   if (r.con_tracciato()) curve_linea(r, linea);
+  if (lascia) lascia(r);
   pendenze_linea(r, linea);
   montagne_linea(r, linea);
   indicatori_linea(r, linea);
@@ -40,6 +43,17 @@ Decompilato decompila(const Modello& m) {
   d.senza_tracciato = !r.con_tracciato();
   if (d.senza_tracciato) d.avvisi.push_back({TipoProblema::senza_tracciato});
   return d;
+}
+
+}  // namespace
+
+Decompilato decompila(const Modello& m) { return ricostruisci(m, nullptr); }
+
+Decompilato decompila(Modello& m, std::function<void(const ValoriTracciato&)> rileggi) {
+  return ricostruisci(m, [&](Ricostruzione& r) {
+    r.tracciato_dal_file(std::move(rileggi));
+    m.tracciato = Tracciato();
+  });
 }
 
 }  // namespace compattatore

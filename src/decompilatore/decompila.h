@@ -9,11 +9,13 @@
 // slowdown warning boards and marked stretches, mountain markers, the check codes.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "decompilatore/problemi.h"
 #include "decompilatore/sorgente.h"
+#include "formato/lettori.h"
 #include "model/modello.h"
 
 namespace compattatore {
@@ -38,5 +40,11 @@ struct Decompilato {
 /// (with the scenario identity of `elenco` 85 and 86) and the result compared with `m` field by
 /// field; every difference left is a problem. Never throws for what the model holds.
 Decompilato decompila(const Modello& m);
+
+/// The same for a model whose route plan was read from a file that `rileggi` walks again (as
+/// scorri_tracciato walks it): the plan of `m` is let go once the curves are taken from it, and
+/// the last comparison walks the file, so that the plan read and the plan compiled are never
+/// held together.
+Decompilato decompila(Modello& m, std::function<void(const ValoriTracciato&)> rileggi);
 
 }  // namespace compattatore

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "formato/punti_tracciato.h"
 #include "model/campi.h"
 #include "model/cp1252.h"
 #include "viste/confronto.h"
@@ -77,12 +78,27 @@ void voci(Ricostruzione& r, const Modello& y) {
 
 void tracciato(Ricostruzione& r, const Modello& y) {
   if (!r.con_tracciato() || r.problemi().tracciato_segnalato()) return;
-  const Tracciato& pa = r.modello().tracciato;
+  // The plan read is walked value by value (it may no longer be held): a point differs when
+  // either of its coordinates does.
   const Tracciato& pb = y.tracciato;
+  const size_t na = r.punti_tracciato();
+  const size_t comuni = std::min(na, pb.punti());
+  std::vector<bool> diverso(comuni, false);
+  r.scorri_tracciato_letto([&](size_t da, std::span<const Coordinata> valori) {
+    for (size_t k = 0; k < valori.size(); ++k) {
+      const size_t n = da + k;
+      const int asse = n < na ? 0 : 1;
+      const size_t c = n < na ? n : n - na;
+      if (c < comuni &&
+          !punti_tracciato::stessa(valori[k], punti_tracciato::coordinata(pb, asse, c))) {
+        diverso[c] = true;
+      }
+    }
+  });
   int64_t quanti = 0;
   std::optional<size_t> primo;
-  for (size_t c = 0; c < std::min(pa.punti(), pb.punti()); ++c) {
-    if (stesso_punto(pa, pb, c)) continue;
+  for (size_t c = 0; c < comuni; ++c) {
+    if (!diverso[c]) continue;
     ++quanti;
     if (!primo) primo = c;
   }
@@ -91,7 +107,7 @@ void tracciato(Ricostruzione& r, const Modello& y) {
                            static_cast<int64_t>(*primo),
                            {},
                            {quanti, static_cast<int64_t>(*primo)}});
-  } else if (pa.punti() != pb.punti()) {
+  } else if (na != pb.punti()) {
     r.problema(TipoProblema::tracciato_di_altra_lunghezza, {quanti});
   }
 }

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "decompilatore/problemi.h"
+#include "formato/lettori.h"
 #include "model/modello.h"
 #include "viste/descrizione.h"
 
@@ -21,6 +23,15 @@ class Ricostruzione {
   /// The last stretch.
   int32_t ultimo() const { return ultimo_; }
   bool con_tracciato() const { return con_tracciato_; }
+  /// The points of the route plan read (0 without one), also once the plan is let go.
+  size_t punti_tracciato() const { return punti_tracciato_; }
+  /// After this, the values of the route plan read come from `rileggi` (which walks its file
+  /// again), no longer from the model, whose plan may then be let go.
+  void tracciato_dal_file(std::function<void(const ValoriTracciato&)> rileggi) {
+    rileggi_ = std::move(rileggi);
+  }
+  /// Hands the values of the route plan read to `valori` in file order, as scorri_tracciato does.
+  void scorri_tracciato_letto(const ValoriTracciato& valori) const;
   /// Stretch `s` without the two header values that stretch 1 holds beside its object.
   const Tratto& t(int64_t s) const { return tratti_[static_cast<size_t>(s)]; }
   const Voce& voce(int i) const { return m_.elenco[static_cast<size_t>(i)]; }
@@ -49,6 +60,8 @@ class Ricostruzione {
   Descrizione letto_;
   int32_t ultimo_;
   bool con_tracciato_;
+  size_t punti_tracciato_;
+  std::function<void(const ValoriTracciato&)> rileggi_;
   std::vector<bool> spiegato_;
   ElencoProblemi problemi_;
 };

@@ -21,6 +21,7 @@ class Cursore {
       : b_(byte), file_(file), base_(base) {}
 
   size_t posizione() const { return pos_; }
+  const char* qui() const { return b_.data() + pos_; }
   size_t restanti() const { return b_.size() - pos_; }
   bool finito() const { return pos_ == b_.size(); }
 
@@ -70,6 +71,8 @@ class Cursore {
 constexpr uint16_t kVuoto = 0;
 constexpr uint16_t kIntero = 2;
 constexpr uint16_t kDoppio = 5;
+// Not a tag of the file: what etichetta_rapida gives for any tag it does not take.
+constexpr uint16_t kSconosciuta = 0xffff;
 // Values handed over at once by scorri_tracciato.
 constexpr size_t kLotto = 4096;
 
@@ -94,6 +97,16 @@ uint16_t etichetta(Cursore& c, size_t n) {
     c.serve(carico,
             "il " + valore() + (tag == kIntero ? " (intero a 16 bit)" : " (doppia precisione)"));
   }
+  return tag;
+}
+
+// The tag of a plan value whose longest payload is surely in hand, read and passed; for a tag
+// that is not one of the three, kSconosciuta with nothing passed.
+uint16_t etichetta_rapida(Cursore& c) {
+  const auto* b = reinterpret_cast<const unsigned char*>(c.qui());
+  const auto tag = static_cast<uint16_t>(b[0] | b[1] << 8);
+  if (tag != kVuoto && tag != kIntero && tag != kDoppio) return kSconosciuta;
+  c.salta(2);
   return tag;
 }
 
@@ -125,6 +138,23 @@ size_t scorri_tracciato(const PezziDaLeggere& sorgente, const std::string& file,
     if (valori && !lotto.empty()) valori(n - lotto.size(), lotto);
     lotto.clear();
   };
+  // A value near the end of the file, or one with an unknown tag: checked and reported in full.
+  const auto lento = [&](Cursore& c) {
+    const uint16_t tag = etichetta(c, n);
+    if (tag == kIntero) {
+      if (valori)
+        lotto.emplace_back(c.i16());
+      else
+        c.salta(2);
+    } else if (tag == kDoppio) {
+      if (valori)
+        lotto.emplace_back(c.f64());
+      else
+        c.salta(8);
+    } else if (valori) {
+      lotto.emplace_back(std::monostate{});
+    }
+  };
   for (;;) {
     if (!finito && usati - pos < kValoreMassimo) {
       if (usati == pezzo.size() && pezzo.size() < kPezzo) {
@@ -150,19 +180,21 @@ size_t scorri_tracciato(const PezziDaLeggere& sorgente, const std::string& file,
                  std::to_string(kMassimoPuntiTracciato) + " punti, percorso di " +
                  std::to_string(kLunghezzaPercorsoMassima) + " m)");
       }
-      const uint16_t tag = etichetta(c, n);
-      if (tag == kIntero) {
-        if (valori)
-          lotto.emplace_back(c.i16());
-        else
-          c.salta(2);
+      // With a whole value in hand, the tag is taken straight from the bytes; etichetta checks
+      // (and reports) the rest.
+      const uint16_t tag = c.restanti() >= kValoreMassimo ? etichetta_rapida(c) : kSconosciuta;
+      if (tag == kDoppio && valori) {
+        lotto.emplace_back(c.f64());
       } else if (tag == kDoppio) {
-        if (valori)
-          lotto.emplace_back(c.f64());
-        else
-          c.salta(8);
-      } else if (valori) {
-        lotto.emplace_back(std::monostate{});
+        c.salta(8);
+      } else if (tag == kIntero && valori) {
+        lotto.emplace_back(c.i16());
+      } else if (tag == kIntero) {
+        c.salta(2);
+      } else if (tag == kVuoto) {
+        if (valori) lotto.emplace_back(std::monostate{});
+      } else {
+        lento(c);
       }
       ++n;
       if (lotto.size() == kLotto) consegna();
@@ -190,10 +222,10 @@ Tracciato leggi_tracciato(const std::function<PezziDaLeggere()>& apri, const std
   punti_tracciato::prepara(t, punti);
   const size_t letti =
       scorri_tracciato(apri(), file, [&](size_t primo, std::span<const Coordinata> v) {
-        for (size_t k = 0; k < v.size(); ++k) {
-          const size_t n = primo + k;
-          if (n >= 2 * punti) return;  // the file grew meanwhile: refused below
-          punti_tracciato::imposta(t, n < punti ? 0 : 1, n % punti, v[k]);
+        // Values past the plan's points mean that the file grew meanwhile: refused below.
+        const size_t fine = std::min(primo + v.size(), 2 * punti);
+        for (size_t n = primo; n < fine; ++n) {
+          punti_tracciato::imposta(t, n < punti ? 0 : 1, n < punti ? n : n - punti, v[n - primo]);
         }
       });
   if (letti != 2 * punti) {

@@ -4,6 +4,7 @@
 // on how `Tracciato` stores its points.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -50,6 +51,17 @@ inline void imposta(Tracciato& t, int asse, size_t i, const Coordinata& c) {
   } else {
     t.svuota(i, a);
   }
+}
+
+/// `a` and `b` as the plan file writes them: the same kind, and for a number the same bits (so
+/// 0.0 and -0.0 differ, as their bytes do).
+inline bool stessa(const Coordinata& a, const Coordinata& b) {
+  if (a.index() != b.index()) return false;
+  if (const auto* d = std::get_if<double>(&a)) {
+    return std::bit_cast<uint64_t>(*d) == std::bit_cast<uint64_t>(std::get<double>(b));
+  }
+  if (const auto* i = std::get_if<int16_t>(&a)) return *i == std::get<int16_t>(b);
+  return true;
 }
 
 /// The number a coordinate holds, or nothing when it is empty.

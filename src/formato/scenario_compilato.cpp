@@ -177,6 +177,15 @@ std::variant<FileCompilati, std::string> trova_compilati(std::span<const fs::pat
   return trovati;
 }
 
+void rileggi_tracciato(const fs::path& file, size_t punti, const ValoriTracciato& valori) {
+  LetturaFile lettura(file);
+  const size_t n = scorri_tracciato(
+      [&lettura](char* dove, size_t quanti) { return lettura.leggi(dove, quanti); }, file.string(),
+      valori);
+  if (n != 2 * punti)
+    throw ErroreLettura(file.string(), 0, "il file è cambiato durante la lettura");
+}
+
 ScenarioCompilato leggi_compilati(const FileCompilati& file, LetturaTracciato tracciato) {
   ScenarioCompilato s;
   s.file = file;

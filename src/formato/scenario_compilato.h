@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -11,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "formato/punti_tracciato.h"
 #include "model/modello.h"
 
 namespace compattatore {
@@ -68,6 +70,12 @@ struct ScenarioCompilato {
 /// How the route plan is read: into `modello.tracciato`, or only walked, checked and counted
 /// (`punti`), for a view that does not show its points.
 enum class LetturaTracciato { intero, solo_punti };
+
+/// Walks the route plan `file` again in pieces, each value handed to `valori` as scorri_tracciato
+/// hands it. Throws ErroreLettura when the file no longer holds `punti` points, and ErroreFile
+/// when it cannot be read.
+void rileggi_tracciato(const std::filesystem::path& file, size_t punti,
+                       const std::function<void(size_t, std::span<const Coordinata>)>& valori);
 
 /// Reads the files of `file`. Throws ErroreLettura for a file that is not a compiled file of its
 /// kind (too long ones before reading them), and ErroreFile for one that cannot be read.

@@ -180,19 +180,76 @@ class Etichette {
   std::vector<Rettangolo> occupati_;
 };
 
-// The points of the plan that hold a value: from 0 up to the first empty or infinite one.
-std::vector<PuntoPagina> punti_tracciato_pieni(const Tracciato& t) {
-  namespace pt = punti_tracciato;
-  const size_t n = pt::numero(t);
-  std::vector<PuntoPagina> punti;
-  punti.reserve(n);
-  for (size_t i = 0; i < n; ++i) {
-    const auto x = pt::valore(pt::coordinata(t, 0, i));
-    const auto y = pt::valore(pt::coordinata(t, 1, i));
-    if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y)) break;
-    punti.push_back({*x, *y});
+// The points of the plan that hold a value: from 0 up to the first empty or infinite one, read
+// where the plan holds them (a long route's points are not copied).
+class PuntiPieni {
+ public:
+  explicit PuntiPieni(const Tracciato& t) : x_(t.numeri(Asse::x)), y_(t.numeri(Asse::y)) {
+    while (n_ < x_.size() && t.tipo(n_, Asse::x) != TipoCoordinata::vuota &&
+           t.tipo(n_, Asse::y) != TipoCoordinata::vuota && std::isfinite(x_[n_]) &&
+           std::isfinite(y_[n_])) {
+      ++n_;
+    }
   }
-  return punti;
+  size_t size() const { return n_; }
+  PuntoPagina operator[](size_t i) const { return {x_[i], y_[i]}; }
+
+ private:
+  std::span<const double> x_, y_;
+  size_t n_ = 0;
+};
+
+// Step 1 of sfoltisci over the `n` points that `punto` gives: at least `passo` between kept
+// points, the first and the last always kept.
+template <class Punto>
+std::vector<PuntoPagina> distanziati(size_t n, const Punto& punto, double passo) {
+  std::vector<PuntoPagina> radi{punto(0)};
+  for (size_t i = 1; i + 1 < n; ++i) {
+    const PuntoPagina& u = radi.back();
+    const PuntoPagina p = punto(i);
+    if (std::hypot(p.x - u.x, p.y - u.y) >= passo) radi.push_back(p);
+  }
+  if (n > 1) radi.push_back(punto(n - 1));
+  return radi;
+}
+
+// Step 2 of sfoltisci: Ramer-Douglas-Peucker with tolerance passo / 3, without recursion.
+std::vector<PuntoPagina> semplificati(const std::vector<PuntoPagina>& radi, double passo) {
+  if (radi.size() <= 2) return radi;
+  const double tolleranza = passo / 3;
+  std::vector<bool> tieni(radi.size(), false);
+  tieni.front() = tieni.back() = true;
+  std::vector<std::pair<size_t, size_t>> pila{{0, radi.size() - 1}};
+  while (!pila.empty()) {
+    const auto [a, b] = pila.back();
+    pila.pop_back();
+    if (b <= a + 1) continue;
+    const PuntoPagina& p = radi[a];
+    const PuntoPagina& q = radi[b];
+    const double lx = q.x - p.x;
+    const double ly = q.y - p.y;
+    const double l = std::hypot(lx, ly);
+    double peggiore = -1;
+    size_t dove = a;
+    for (size_t i = a + 1; i < b; ++i) {
+      const double d = l < 1e-12 ? std::hypot(radi[i].x - p.x, radi[i].y - p.y)
+                                 : std::abs(lx * (p.y - radi[i].y) - ly * (p.x - radi[i].x)) / l;
+      if (d > peggiore) {
+        peggiore = d;
+        dove = i;
+      }
+    }
+    if (peggiore > tolleranza) {
+      tieni[dove] = true;
+      pila.push_back({a, dove});
+      pila.push_back({dove, b});
+    }
+  }
+  std::vector<PuntoPagina> linea;
+  for (size_t i = 0; i < radi.size(); ++i) {
+    if (tieni[i]) linea.push_back(radi[i]);
+  }
+  return linea;
 }
 
 // The plan placed in the drawing: equal scale on both axes, north (growing coordinate 1) up,
@@ -207,9 +264,10 @@ struct Inquadratura {
   }
 };
 
-std::optional<Inquadratura> inquadra(const std::vector<PuntoPagina>& punti) {
+std::optional<Inquadratura> inquadra(const PuntiPieni& punti) {
   double x0 = punti[0].x, x1 = x0, y0 = punti[0].y, y1 = y0;
-  for (const PuntoPagina& p : punti) {
+  for (size_t i = 0; i < punti.size(); ++i) {
+    const PuntoPagina p = punti[i];
     x0 = std::min(x0, p.x);
     x1 = std::max(x1, p.x);
     y0 = std::min(y0, p.y);
@@ -232,20 +290,24 @@ std::optional<Inquadratura> inquadra(const std::vector<PuntoPagina>& punti) {
 // bar and a legend.
 class Mappa {
  public:
-  // `punti` are taken over and moved into drawing units in place: a long route's points are held
-  // once.
-  Mappa(const Descrizione& r, std::vector<PuntoPagina> punti, const Inquadratura& q)
-      : r_(r), q_(q), etichette_(kLarghezza, q.altezza), disegnati_(std::move(punti)) {
-    for (PuntoPagina& p : disegnati_) p = q.in_svg(p);
+  // `punti` are moved into drawing units as they are read and thinned: a long route's points
+  // are never copied.
+  Mappa(const Descrizione& r, const PuntiPieni& punti, const Inquadratura& q)
+      : r_(r), q_(q), etichette_(kLarghezza, q.altezza), punti_(punti) {
     // One point per metre: the route ends at the point of its length, the tail runs on.
-    const size_t fine = r.lunghezza > 0 ? static_cast<size_t>(r.lunghezza) : disegnati_.size();
-    if (fine + 1 < disegnati_.size()) {
-      fine_ = disegnati_[fine];
-      linea_ = sfoltisci(
-          {disegnati_.begin(), disegnati_.begin() + static_cast<ptrdiff_t>(fine) + 1}, 1.0);
-      coda_ = sfoltisci({disegnati_.begin() + static_cast<ptrdiff_t>(fine), disegnati_.end()}, 1.0);
+    const size_t fine = r.lunghezza > 0 ? static_cast<size_t>(r.lunghezza) : punti_.size();
+    const auto sfoltiti = [this](size_t da, size_t a) {
+      return semplificati(
+          distanziati(
+              a - da, [this, da](size_t i) { return q_.in_svg(punti_[da + i]); }, 1.0),
+          1.0);
+    };
+    if (fine + 1 < punti_.size()) {
+      fine_ = q_.in_svg(punti_[fine]);
+      linea_ = sfoltiti(0, fine + 1);
+      coda_ = sfoltiti(fine, punti_.size());
     } else {
-      linea_ = sfoltisci(disegnati_, 1.0);
+      linea_ = sfoltiti(0, punti_.size());
     }
   }
 
@@ -283,8 +345,8 @@ class Mappa {
   // The point of the route at `posizione` metres.
   PuntoPagina punto(int64_t posizione) const {
     const auto i = static_cast<size_t>(
-        std::clamp<int64_t>(posizione, 0, static_cast<int64_t>(disegnati_.size()) - 1));
-    return disegnati_[i];
+        std::clamp<int64_t>(posizione, 0, static_cast<int64_t>(punti_.size()) - 1));
+    return q_.in_svg(punti_[i]);
   }
   // The direction across the route at `posizione`.
   PuntoPagina normale(int64_t posizione) const {
@@ -400,20 +462,20 @@ class Mappa {
   const Descrizione& r_;
   const Inquadratura q_;
   Etichette etichette_;
-  std::vector<PuntoPagina> disegnati_;  // every point of the route, in drawing units
-  std::vector<PuntoPagina> linea_;      // the same thinned, up to the route's end
-  std::vector<PuntoPagina> coda_;       // the tail beyond it, thinned
-  std::optional<PuntoPagina> fine_;     // where the route ends
+  const PuntiPieni& punti_;          // every point of the route, in metres
+  std::vector<PuntoPagina> linea_;   // the same thinned, up to the route's end
+  std::vector<PuntoPagina> coda_;    // the tail beyond it, thinned
+  std::optional<PuntoPagina> fine_;  // where the route ends
   std::string richiami_, segni_, nomi_;
 };
 
 // The map's SVG, or nothing without a plan of at least two points.
 std::optional<std::string> mappa(const Modello& m, const Descrizione& r) {
-  std::vector<PuntoPagina> punti = punti_tracciato_pieni(m.tracciato);
+  const PuntiPieni punti(m.tracciato);
   if (punti.size() < 2) return std::nullopt;
   const auto q = inquadra(punti);
   if (!q) return std::nullopt;
-  return Mappa(r, std::move(punti), *q).svg();
+  return Mappa(r, punti, *q).svg();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -940,50 +1002,11 @@ section { margin-bottom: 12px; }
 
 }  // namespace
 
-std::vector<PuntoPagina> sfoltisci(const std::vector<PuntoPagina>& punti, double passo) {
-  if (punti.size() <= 2) return punti;
-  // Step 1: at least `passo` between kept points.
-  std::vector<PuntoPagina> radi{punti.front()};
-  for (size_t i = 1; i + 1 < punti.size(); ++i) {
-    const PuntoPagina& u = radi.back();
-    if (std::hypot(punti[i].x - u.x, punti[i].y - u.y) >= passo) radi.push_back(punti[i]);
-  }
-  radi.push_back(punti.back());
-  // Step 2: Ramer-Douglas-Peucker with tolerance passo / 3, without recursion.
-  const double tolleranza = passo / 3;
-  std::vector<bool> tieni(radi.size(), false);
-  tieni.front() = tieni.back() = true;
-  std::vector<std::pair<size_t, size_t>> pila{{0, radi.size() - 1}};
-  while (!pila.empty()) {
-    const auto [a, b] = pila.back();
-    pila.pop_back();
-    if (b <= a + 1) continue;
-    const PuntoPagina& p = radi[a];
-    const PuntoPagina& q = radi[b];
-    const double lx = q.x - p.x;
-    const double ly = q.y - p.y;
-    const double l = std::hypot(lx, ly);
-    double peggiore = -1;
-    size_t dove = a;
-    for (size_t i = a + 1; i < b; ++i) {
-      const double d = l < 1e-12 ? std::hypot(radi[i].x - p.x, radi[i].y - p.y)
-                                 : std::abs(lx * (p.y - radi[i].y) - ly * (p.x - radi[i].x)) / l;
-      if (d > peggiore) {
-        peggiore = d;
-        dove = i;
-      }
-    }
-    if (peggiore > tolleranza) {
-      tieni[dove] = true;
-      pila.push_back({a, dove});
-      pila.push_back({dove, b});
-    }
-  }
-  std::vector<PuntoPagina> linea;
-  for (size_t i = 0; i < radi.size(); ++i) {
-    if (tieni[i]) linea.push_back(radi[i]);
-  }
-  return linea;
+std::vector<PuntoPagina> sfoltisci(std::span<const PuntoPagina> punti, double passo) {
+  if (punti.size() <= 2) return {punti.begin(), punti.end()};
+  return semplificati(distanziati(
+                          punti.size(), [punti](size_t i) { return punti[i]; }, passo),
+                      passo);
 }
 
 std::string pagina_percorso(const Modello& m) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,10 @@ struct PuntoPagina {
 /// it (the last point is always kept), and then points closer than `passo` / 3 to the line
 /// between their neighbours are dropped. With `passo` one pixel, the line never has more
 /// points than pixels along it, and looks the same.
-std::vector<PuntoPagina> sfoltisci(const std::vector<PuntoPagina>& punti, double passo);
+std::vector<PuntoPagina> sfoltisci(std::span<const PuntoPagina> punti, double passo);
+inline std::vector<PuntoPagina> sfoltisci(const std::vector<PuntoPagina>& punti, double passo) {
+  return sfoltisci(std::span<const PuntoPagina>(punti), passo);
+}
 
 /// The page of the scenario in `m`: title and figures, the map (only when `m` has a route plan),
 /// the profile on one distance axis with the kilometric chainage (gradient, speed limit,

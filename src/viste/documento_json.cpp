@@ -1,6 +1,10 @@
 #include "viste/documento_json.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstring>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -10,7 +14,6 @@
 
 #include "formato/lettori.h"
 #include "formato/punti_tracciato.h"
-#include "io/file_sicuro.h"
 #include "model/campi.h"
 #include "model/cp1252.h"
 #include "model/oggetti.h"
@@ -26,13 +29,19 @@ using json = nlohmann::ordered_json;
 
 // A JSON value written piece by piece, laid out as dump(1) lays out the whole: each member and
 // element on its own line, one space deeper than its container; an empty container as "{}" or
-// "[]". Small values are built whole and dumped in place.
+// "[]". Small values are built whole and dumped in place; numbers, null and plain texts, which a
+// long route has millions of, are formatted straight into a buffer that goes out in large pieces.
 class Flusso {
  public:
-  explicit Flusso(std::ostream& out) : out_(out) {}
+  explicit Flusso(std::ostream& out)
+      : out_(out), buf_(std::make_unique_for_overwrite<char[]>(kPezzo + kMargine)) {}
+  Flusso(const Flusso&) = delete;
+  Flusso& operator=(const Flusso&) = delete;
+  // What was written so far goes out also when the document is cut short by an error.
+  ~Flusso() { svuota(); }
 
   void apri(char c) {
-    out_ << c;
+    metti(c);
     aperti_.push_back({c, true});
   }
   void apri(std::string_view chiave, char c) {
@@ -46,21 +55,42 @@ class Flusso {
   void chiudi() {
     const Aperto a = aperti_.back();
     aperti_.pop_back();
-    if (!a.vuoto) out_ << '\n' << std::string(aperti_.size(), ' ');
-    out_ << (a.tipo == '{' ? '}' : ']');
+    if (!a.vuoto) a_capo();
+    metti(a.tipo == '{' ? '}' : ']');
   }
   void scrivi(std::string_view chiave, const json& v) {
     membro(chiave);
     valore(v);
+  }
+  void scrivi_intero(std::string_view chiave, int64_t n) {
+    membro(chiave);
+    intero(n);
+  }
+  void scrivi_nullo(std::string_view chiave) {
+    membro(chiave);
+    metti("null");
+  }
+  void scrivi_testo(std::string_view chiave, std::string_view t) {
+    membro(chiave);
+    testo(t);
   }
   void elemento(const json& v) {
     nuova_voce();
     valore(v);
   }
   void elemento_intero(int64_t n) {
-    nuova_voce();
-    char b[24];
-    out_.write(b, std::to_chars(b, b + sizeof b, n).ptr - b);
+    char* p = voce_breve();
+    fatto(std::to_chars(p, p + kNumero, n).ptr);
+  }
+  // As dump writes a number that is not an integer; null for one that is not finite.
+  void elemento_reale(double d) {
+    char* p = voce_breve();
+    fatto(std::isfinite(d) ? nlohmann::detail::to_chars(p, p + kNumero, d) : copia(p, "null"));
+  }
+  void elemento_nullo() { fatto(copia(voce_breve(), "null")); }
+  void svuota() {
+    out_.write(buf_.get(), static_cast<std::streamsize>(usati_));
+    usati_ = 0;
   }
 
  private:
@@ -68,30 +98,89 @@ class Flusso {
     char tipo;
     bool vuoto;
   };
+  // The buffer goes out once it holds this much; past it there is room for one more short piece
+  // (a number with its separator and indentation), longer ones go out on their own.
+  static constexpr size_t kPezzo = size_t{1} << 18;
+  static constexpr size_t kMargine = 4096;
+  static constexpr size_t kNumero = 64;  // the longest number, and more
 
+  static char* copia(char* p, std::string_view t) {
+    std::memcpy(p, t.data(), t.size());
+    return p + t.size();
+  }
+  // The buffer holds everything up to `fine`; it goes out when full.
+  void fatto(char* fine) {
+    usati_ = static_cast<size_t>(fine - buf_.get());
+    if (usati_ >= kPezzo) svuota();
+  }
+  // Where a short element goes: after the comma of the one before it, a new line and the
+  // indentation of its depth.
+  char* voce_breve() {
+    Aperto& a = aperti_.back();
+    char* p = buf_.get() + usati_;
+    if (!a.vuoto) *p++ = ',';
+    a.vuoto = false;
+    *p++ = '\n';
+    std::memset(p, ' ', aperti_.size());
+    return p + aperti_.size();
+  }
+  void metti(char c) { fatto(copia(buf_.get() + usati_, std::string_view(&c, 1))); }
+  void metti(std::string_view t) {
+    if (t.size() > kMargine / 2) {
+      svuota();
+      out_.write(t.data(), static_cast<std::streamsize>(t.size()));
+      return;
+    }
+    fatto(copia(buf_.get() + usati_, t));
+  }
+  void a_capo() {
+    char* p = buf_.get() + usati_;
+    *p++ = '\n';
+    std::memset(p, ' ', aperti_.size());
+    fatto(p + aperti_.size());
+  }
+  void intero(int64_t n) {
+    char b[24];
+    metti(std::string_view(b, static_cast<size_t>(std::to_chars(b, b + sizeof b, n).ptr - b)));
+  }
+  // A text as dump writes it: printable ASCII without quote or backslash goes as it is, any
+  // other through the library's escaping.
+  void testo(std::string_view t) {
+    const bool semplice = std::all_of(
+        t.begin(), t.end(), [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
+    if (!semplice) {
+      metti(json(t).dump());
+      return;
+    }
+    metti('"');
+    metti(t);
+    metti('"');
+  }
   void nuova_voce() {
     Aperto& a = aperti_.back();
-    if (!a.vuoto) out_ << ',';
+    if (!a.vuoto) metti(',');
     a.vuoto = false;
-    out_ << '\n' << std::string(aperti_.size(), ' ');
+    a_capo();
   }
   void membro(std::string_view chiave) {
     nuova_voce();
-    out_ << json(chiave).dump() << ": ";
+    testo(chiave);
+    metti(": ");
   }
   // `v` dumped, each of its lines moved in to the depth it is written at.
   void valore(const json& v) {
     const std::string t = v.dump(1, ' ', false, json::error_handler_t::replace);
-    const std::string rientro = "\n" + std::string(aperti_.size(), ' ');
     size_t da = 0;
     for (size_t a = t.find('\n'); a != std::string::npos; da = a + 1, a = t.find('\n', da)) {
-      out_.write(t.data() + da, static_cast<std::streamsize>(a - da));
-      out_ << rientro;
+      metti(std::string_view(t).substr(da, a - da));
+      a_capo();
     }
-    out_.write(t.data() + da, static_cast<std::streamsize>(t.size() - da));
+    metti(std::string_view(t).substr(da));
   }
 
   std::ostream& out_;
+  std::unique_ptr<char[]> buf_;
+  size_t usati_ = 0;
   std::vector<Aperto> aperti_;
 };
 
@@ -151,25 +240,35 @@ json sorgente_json(const OggettoScritto& o) {
 
 // A stretch: its number, start and part; every field by its name, in the author's unit (a
 // profile's field null on the tail's last stretches) and the kind of object also by its name;
-// the stored numbers of the fields shown otherwise; the object as its line wrote it.
-json tratto_json(const Scheda& s, int32_t n) {
+// the stored numbers of the fields shown otherwise; the object as its line wrote it. Written
+// member by member: a long route has tens of thousands of stretches.
+void tratto_json(Flusso& f, const Scheda& s, int32_t n) {
   const std::vector<Tratto>& tratti = s.scenario.modello.tratti;
   const Tratto& t = tratti[static_cast<size_t>(n)];
   const ParteDelPercorso parte = s.parti.parte(n);
-  json j = {{"tratto", n}, {"da", inizio_tratto(n)}, {"parte", nome_parte(parte)}};
-  json memorizzati = json::object();
+  f.apri_elemento('{');
+  f.scrivi_intero("tratto", n);
+  f.scrivi_intero("da", inizio_tratto<int64_t>(n));
+  f.scrivi_testo("parte", nome_parte(parte));
   per_ogni_campo(t, [&](const RigaCampo<Tratto>& c, auto campo) {
     if (parte == ParteDelPercorso::senza_profilo && campo_di_profilo(c)) {
-      j[c.nome] = nullptr;
+      f.scrivi_nullo(c.nome);
     } else {
-      j[c.nome] = c.in_unita(campo);
+      f.scrivi_intero(c.nome, c.in_unita(campo));
     }
-    if (mostrato_altrimenti(c)) memorizzati[c.nome] = campo;
-    if (&c == &riga_campo(CampoTratto::oggetto)) j["nome_oggetto"] = sigla_oggetto(t.oggetto);
+    if (&c == &riga_campo(CampoTratto::oggetto)) {
+      f.scrivi_testo("nome_oggetto", sigla_oggetto(t.oggetto));
+    }
   });
-  j["memorizzati"] = memorizzati;
-  if (const auto o = oggetto_scritto(s.descrizione, tratti, n)) j["sorgente"] = sorgente_json(*o);
-  return j;
+  f.apri("memorizzati", '{');
+  per_ogni_campo(t, [&](const RigaCampo<Tratto>& c, auto campo) {
+    if (mostrato_altrimenti(c)) f.scrivi_intero(c.nome, campo);
+  });
+  f.chiudi();
+  if (const auto o = oggetto_scritto(s.descrizione, tratti, n)) {
+    f.scrivi("sorgente", sorgente_json(*o));
+  }
+  f.chiudi();
 }
 
 // A profile's runs, cut where the tail begins: the value in the author's unit (null where no line
@@ -380,9 +479,9 @@ void coordinata(Flusso& f, const Coordinata& c) {
   if (const auto* n = std::get_if<int16_t>(&c)) {
     f.elemento_intero(*n);
   } else if (const auto* d = std::get_if<double>(&c)) {
-    f.elemento(*d);
+    f.elemento_reale(*d);
   } else {
-    f.elemento(nullptr);
+    f.elemento_nullo();
   }
 }
 
@@ -400,23 +499,16 @@ void tracciato_json(Flusso& f, const ScenarioCompilato& sc) {
       f.chiudi();
     }
   } else {
-    LetturaFile lettura(*sc.file.tracciato);
     f.apri("x", '[');
-    const size_t valori = scorri_tracciato(
-        [&lettura](char* dove, size_t quanti) { return lettura.leggi(dove, quanti); },
-        sc.file.tracciato->string(),
-        [&](size_t primo, std::span<const Coordinata> v) {
-          for (size_t k = 0; k < v.size(); ++k) {
-            if (primo + k == punti) {
-              f.chiudi();
-              f.apri("y", '[');
-            }
-            coordinata(f, v[k]);
-          }
-        });
-    if (valori != 2 * punti) {
-      throw ErroreLettura(sc.file.tracciato->string(), 0, "il file è cambiato durante la lettura");
-    }
+    rileggi_tracciato(*sc.file.tracciato, punti, [&](size_t primo, std::span<const Coordinata> v) {
+      for (size_t k = 0; k < v.size(); ++k) {
+        if (primo + k == punti) {
+          f.chiudi();
+          f.apri("y", '[');
+        }
+        coordinata(f, v[k]);
+      }
+    });
     f.chiudi();
   }
   f.chiudi();
@@ -453,7 +545,7 @@ void scrivi_documento_json(std::ostream& out, const Scheda& s, int32_t primo, in
   f.scrivi("avvisi", avvisi);
   f.scrivi("elenco", sc.con_elenco ? elenco_json(m.elenco, r) : json(nullptr));
   f.apri("tratti", '[');
-  for (int32_t t = primo; t <= ultimo; ++t) f.elemento(tratto_json(s, t));
+  for (int32_t t = primo; t <= ultimo; ++t) tratto_json(f, s, t);
   f.chiudi();
   if (sc.punti() == 0) {
     f.scrivi("tracciato", nullptr);
@@ -461,6 +553,7 @@ void scrivi_documento_json(std::ostream& out, const Scheda& s, int32_t primo, in
     tracciato_json(f, sc);
   }
   f.chiudi();
+  f.svuota();
   out << "\n";
 }
 

@@ -278,6 +278,34 @@ TEST(DecompilaIncorporato, SiLeggeComeGliOriginali) {
   EXPECT_EQ(d.treno.size(), 120u);
 }
 
+// With the plan's file walked again for the last comparison, the plan held for the curves is let
+// go, and a coordinate 1 that the file holds otherwise (of another kind or sign) is a difference
+// at its point: what the file gives, not the plan first read, counts.
+TEST(DecompilaIncorporato, ConfrontoFinaleDalFileDelTracciato) {
+  Modello m = modello_incorporato();
+  const Tracciato originale = m.tracciato;
+  const size_t punti = originale.punti();
+  constexpr size_t kPunto = 5;
+  const Decompilato d = decompila(m, [&](const ValoriTracciato& valori) {
+    for (size_t n = 0; n < 2 * punti; ++n) {
+      const size_t i = n < punti ? n : n - punti;
+      Coordinata c = punti_tracciato::coordinata(originale, n < punti ? 0 : 1, i);
+      if (n == punti + kPunto) {
+        if (const auto* e = std::get_if<int16_t>(&c)) {
+          c = static_cast<double>(*e);
+        } else {
+          c = -std::get<double>(c);
+        }
+      }
+      valori(n, std::span<const Coordinata>(&c, 1));
+    }
+  });
+  EXPECT_TRUE(m.tracciato.vuoto());
+  ASSERT_EQ(d.problemi.size(), 1u);
+  EXPECT_EQ(d.problemi[0].tipo, TipoProblema::punti_diversi);
+  EXPECT_EQ(d.problemi[0].numero, static_cast<int64_t>(kPunto));
+}
+
 // Without the route plan the line source has no curves; compiled without the plan it gives the
 // same table and stretches.
 TEST(DecompilaIncorporato, SenzaTracciatoNessunaCurva) {
