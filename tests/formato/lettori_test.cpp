@@ -232,6 +232,26 @@ TEST(LeggiTracciato, APezziComeIntero) {
   }
 }
 
+TEST(LeggiTracciato, UnFileCambiatoTraLeDueLettureERifiutato) {
+  // The plan is walked twice (to count, then to read); a file that grew or shrank in between,
+  // each time still a whole plan, is refused rather than read half old and half new.
+  const std::string due_punti = Attesi().i16(0).i16(0).i16(0).i16(0).byte();
+  const std::string tre_punti = due_punti + Attesi().i16(0).i16(0).byte();
+  for (const auto& [prima, dopo] :
+       {std::pair{&due_punti, &tre_punti}, std::pair{&tre_punti, &due_punti}}) {
+    int aperture = 0;
+    const auto apri = [&]() -> PezziDaLeggere {
+      return a_passi(++aperture == 1 ? *prima : *dopo, 4096)();
+    };
+    try {
+      leggi_tracciato(apri, "f");
+      ADD_FAILURE() << "letto senza errori";
+    } catch (const ErroreLettura& e) {
+      EXPECT_EQ(std::string(e.what()), "f: byte 0: il file è cambiato durante la lettura");
+    }
+  }
+}
+
 TEST(LetturaEScrittura, FileGuastiRifiutatiConByteEAttesa) {
   const std::string voce_lunga = Attesi().zeri(14).i16(40000).testo_puro("abc").byte();
   const std::string vuote_86 = elenco_vuoto(86);
