@@ -237,11 +237,12 @@ TEST(LeggiTracciato, UnFileCambiatoTraLeDueLettureERifiutato) {
   // each time still a whole plan, is refused rather than read half old and half new.
   const std::string due_punti = Attesi().i16(0).i16(0).i16(0).i16(0).byte();
   const std::string tre_punti = due_punti + Attesi().i16(0).i16(0).byte();
-  for (const auto& [prima, dopo] :
-       {std::pair{&due_punti, &tre_punti}, std::pair{&tre_punti, &due_punti}}) {
+  const std::pair<const std::string*, const std::string*> casi[] = {{&due_punti, &tre_punti},
+                                                                    {&tre_punti, &due_punti}};
+  for (const auto& caso : casi) {
     int aperture = 0;
     const auto apri = [&]() -> PezziDaLeggere {
-      return a_passi(++aperture == 1 ? *prima : *dopo, 4096)();
+      return a_passi(aperture++ == 0 ? *caso.first : *caso.second, 4096)();
     };
     try {
       leggi_tracciato(apri, "f");
