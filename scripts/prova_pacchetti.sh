@@ -62,6 +62,9 @@ lintian --fail-on error,warning "$deb" >"$lavoro/lintian.log" 2>&1 ||
   male "lintian: $(cat "$lavoro/lintian.log")"
 dpkg-deb -f "$deb" Depends | grep -q libc6 || male "il .deb non dipende da libc6"
 dpkg-deb -x "$deb" "$lavoro/radice"
+# The copyright file in Debian's machine-readable format (lintian checks its fields above).
+head -1 "$lavoro/radice/usr/share/doc/compattatore/copyright" | grep -q '^Format: .*/copyright-format/1\.0/$' ||
+  male "copyright non nel formato leggibile dalle macchine"
 mkdir -p "$lavoro/scenari"
 (cd / && "$lavoro/radice/usr/bin/compattatore" --dir "$lavoro/scenari" >/dev/null) ||
   male "compattatore --dir dal .deb: stato $?"

@@ -14,6 +14,7 @@ bool armato = false;
 long bersaglio = 0;
 int errore_scelto = 0;
 bool morte = false;
+long morte_poi = 0;
 std::optional<Chiamata> tipo_contato;
 long del_tipo = 0;
 std::vector<Chiamata> contate;
@@ -33,7 +34,7 @@ std::string_view nome(Chiamata c) {
   return "";
 }
 
-void arma(long n, int errore, bool muori, std::optional<Chiamata> solo) {
+void arma(long n, int errore, bool muori, std::optional<Chiamata> solo, long poi_muori) {
   std::lock_guard g(guardia);
   tipo_contato = solo;
   del_tipo = 0;
@@ -41,6 +42,7 @@ void arma(long n, int errore, bool muori, std::optional<Chiamata> solo) {
   bersaglio = n;
   errore_scelto = errore;
   morte = muori;
+  morte_poi = poi_muori;
   contate.clear();
 }
 
@@ -59,6 +61,7 @@ bool scatta(Chiamata c) {
   if (!armato) return false;
   contate.push_back(c);
   if (tipo_contato && c == *tipo_contato) ++del_tipo;
+  if (static_cast<long>(contate.size()) == morte_poi) std::_Exit(kStatoMorte);
   const long contata =
       tipo_contato ? (c == *tipo_contato ? del_tipo : 0) : static_cast<long>(contate.size());
   if (contata != bersaglio) return false;

@@ -38,8 +38,10 @@ std::string_view nome(Chiamata c);
 /// From now on, counts the calls from 1; call `n` fails with the error number `errore` (errno),
 /// or, with `muori`, ends the process at once with status `kStatoMorte`, without a word and
 /// without removing anything. `n` 0 only counts. With `solo`, `n` counts only the calls of that
-/// kind (all are still recorded).
-void arma(long n, int errore, bool muori = false, std::optional<Chiamata> solo = std::nullopt);
+/// kind (all are still recorded). With `poi_muori`, the process also ends at that call, counted
+/// among all kinds: an error, then a death while the run deals with it.
+void arma(long n, int errore, bool muori = false, std::optional<Chiamata> solo = std::nullopt,
+          long poi_muori = 0);
 /// Stops counting and failing.
 void disarma();
 /// The calls counted since `arma`, in order.

@@ -181,7 +181,117 @@ class Spazza {
     return iniettati;
   }
 
+  // Deaths in a repair. Of the deaths of the command that leave a journal, the first (no file
+  // renamed yet), the last (every file renamed) and the one between: after each, a `ripara`
+  // dies at each of its own calls in turn, and the `ripara` after it leaves the folder as a
+  // repair never cut.
+  int arresti_nella_riparazione() {
+    const auto lascia_un_diario = [&](size_t n) {
+      muore_alla({n, 0, 0}, s_.argomenti);
+      const Cartella lasciata = istantanea(s_.uscita);
+      ripristina(s_.uscita, vecchi_);
+      return std::any_of(lasciata.begin(), lasciata.end(),
+                         [](const auto& f) { return f.first.ends_with(".diario"); });
+    };
+    // The journal comes into place by a rename: no death before the first one leaves it.
+    size_t primo = static_cast<size_t>(
+        std::find(chiamate_.begin(), chiamate_.end(), guasti::Chiamata::rinomina) -
+        chiamate_.begin() + 1);
+    while (primo <= chiamate() && !lascia_un_diario(primo)) ++primo;
+    if (primo > chiamate()) return 0;
+    size_t ultimo = chiamate();
+    while (!lascia_un_diario(ultimo)) --ultimo;
+    const std::vector<size_t> con_diario = {primo, (primo + ultimo) / 2, ultimo};
+    int iniettati = 0;
+    for (const size_t n :
+         {con_diario.front(), con_diario[con_diario.size() / 2], con_diario.back()}) {
+      muore_alla({n, 0, 0}, s_.argomenti);
+      const Cartella lasciata = istantanea(s_.uscita);
+      guasti::arma(0, 0);
+      EXPECT_EQ(lancia({"ripara", s_.uscita.string()}).stato, 0);
+      const std::vector<guasti::Chiamata> sue = guasti::chiamate();
+      guasti::disarma();
+      const Cartella riparata = istantanea(s_.uscita);
+      EXPECT_EQ(difetto(riparata, 2, false), "") << s_.nome << ": arresto alla chiamata " << n;
+      for (size_t m = 1; m <= sue.size(); ++m) {
+        if (m > 1 && lascia_come_prima(sue[m - 2])) continue;
+        ripristina(s_.uscita, lasciata);
+        const std::string dove = s_.nome + ": arresto alla chiamata " + std::to_string(n) +
+                                 ", poi alla chiamata " + std::to_string(m) + " di ripara";
+        muore_alla({m, 0, 0}, {"ripara", s_.uscita.string()});
+        const Corsa di_nuovo = lancia({"ripara", s_.uscita.string()});
+        EXPECT_EQ(di_nuovo.stato, 0) << dove << "\n" << di_nuovo.err;
+        EXPECT_EQ(istantanea(s_.uscita), riparata) << dove;
+        ++iniettati;
+        if (::testing::Test::HasFailure()) return iniettati;
+      }
+      ripristina(s_.uscita, vecchi_);
+    }
+    return iniettati;
+  }
+
+  // Deaths while putting back: a rename of the command fails, and the process dies at each call
+  // after it in turn, while it puts the old files back; `ripara` then leaves every group as it
+  // was or wholly new, and nothing of the program's own.
+  int arresti_dopo_un_errore() {
+    int iniettati = 0;
+    for (size_t n = 1; n <= chiamate(); ++n) {
+      if (chiamate_[n - 1] != guasti::Chiamata::rinomina) continue;
+      guasti::arma(static_cast<long>(n), EIO);
+      lancia(s_.argomenti);
+      const std::vector<guasti::Chiamata> fatte = guasti::chiamate();
+      guasti::disarma();
+      ripristina(s_.uscita, vecchi_);
+      for (size_t m = n + 1; m <= fatte.size(); ++m) {
+        if (m > n + 1 && lascia_come_prima(fatte[m - 2])) continue;
+        const std::string dove = s_.nome + ": EIO alla chiamata " + std::to_string(n) +
+                                 ", arresto alla chiamata " + std::to_string(m);
+        muore_alla({n, EIO, m}, s_.argomenti);
+        const Corsa riparata = lancia({"ripara", s_.uscita.string()});
+        EXPECT_EQ(riparata.stato, 0) << dove << "\n" << riparata.err;
+        EXPECT_EQ(difetto(istantanea(s_.uscita), 2, false), "") << dove;
+        ripristina(s_.uscita, vecchi_);
+        ++iniettati;
+        if (::testing::Test::HasFailure()) return iniettati;
+      }
+    }
+    return iniettati;
+  }
+
  private:
+  // A call that changes nothing on the disk: a death at the call after it leaves what a death
+  // at it leaves, and is not tried again.
+  static bool lascia_come_prima(guasti::Chiamata c) {
+    return c == guasti::Chiamata::leggi || c == guasti::Chiamata::sincronizza ||
+           c == guasti::Chiamata::blocca || c == guasti::Chiamata::elenca;
+  }
+
+  // Where a child process running a command fails and dies: the `errore` at call `n` (0: no
+  // error), and death at call `morte`; without an error, death at call `n`.
+  struct Colpo {
+    size_t n;
+    int errore;
+    size_t morte;
+  };
+
+  // Runs `argomenti` in a child process that dies as `colpo` says.
+  static void muore_alla(Colpo colpo, const std::vector<std::string>& argomenti) {
+    const pid_t figlio = ::fork();
+    if (figlio == 0) {
+      if (colpo.errore == 0) {
+        guasti::arma(static_cast<long>(colpo.n), 0, true);
+      } else {
+        guasti::arma(static_cast<long>(colpo.n), colpo.errore, false, std::nullopt,
+                     static_cast<long>(colpo.morte));
+      }
+      std::_Exit(lancia(argomenti).stato);
+    }
+    int stato = 0;
+    ::waitpid(figlio, &stato, 0);
+    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == guasti::kStatoMorte)
+        << "il processo figlio non è morto alla chiamata scelta";
+  }
+
   Spazzata s_;
   Cartella vecchi_;
   Cartella nuovi_;
@@ -291,6 +401,24 @@ SPAZZATA(Disegna) {
           {},
           false},
          guasto);
+}
+
+// Deaths in a repair, and while putting back after an error, over `compila`: its one group has
+// every step of the journal (written, applied forward or back, removed) that the plain run has.
+TEST(Spazzate, CompilaArrestiNellaRiparazione) {
+  const Lavoro d;
+  ASSERT_TRUE(sorgenti_incorporate(d / "sorgenti"));
+  const fs::path uscita = d / "uscita";
+  fs::create_directory(uscita);
+  vecchie_versioni(uscita, kCompilati);
+  Spazza sp({"compila", uscita, compila_in(d / "sorgenti", uscita), {kCompilati}, {}});
+  const int in_ripara = sp.arresti_nella_riparazione();
+  const int all_indietro = sp.arresti_dopo_un_errore();
+  EXPECT_GT(in_ripara, 0);
+  EXPECT_GT(all_indietro, 0);
+  std::cout << "spazzata compila: " << in_ripara << " arresti di ripara, " << all_indietro
+            << " arresti nel rimettere i file vecchi dopo un errore"
+            << (::testing::Test::HasFailure() ? "" : ": nessun file perso né mescolato") << "\n";
 }
 
 // Runs `argomenti` in a child process that dies at the `n`th call of kind `tipo`.
