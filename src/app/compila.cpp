@@ -242,16 +242,19 @@ int compila_o_verifica(const char* comando, const OpzioniLette& o,
     out << documento_json(comando, conclusione, r, scritti, riepilogo, fallimento);
     return fallimento.empty() ? stato_uscita(r, conclusione) : kUscitaFallita;
   }
-  if (riga != nullptr) *riga = riga_osservata(r, resoconto, riepilogo, !fallimento.empty());
+  if (riga != nullptr) {
+    *riga = riga_osservata(r, resoconto, riepilogo, !fallimento.empty());
+  } else {
+    // The compiled files stay written when the page is not: they are listed all the same.
+    for (const std::string& f : scritti) out << "scritto " << visibile(f) << "\n";
+    if (riepilogo) out << riepilogo_testo(*riepilogo);
+    out << std::flush;
+  }
   if (!fallimento.empty()) {
     err << "compattatore " << comando << ": " << visibile(fallimento) << "\n";
     concludi(r, err, conclusione);
     return kUscitaFallita;
   }
-  if (riga != nullptr) return concludi(r, err, conclusione);
-  for (const std::string& f : scritti) out << "scritto " << visibile(f) << "\n";
-  if (riepilogo) out << riepilogo_testo(*riepilogo);
-  out << std::flush;
   return concludi(r, err, conclusione);
 }
 

@@ -57,12 +57,10 @@ int comando_mostra(const OpzioniLette& o, std::ostream& out, std::ostream& err) 
   }
   const Scheda vista = scheda(*s);
   if (o.presente("json")) {
-    const auto [primo, ultimo] = scelti.value_or(std::pair{0, m.ultimo_tratto()});
+    const auto tratti = scelti.value_or(std::pair{0, m.ultimo_tratto()});
     // The plan's file is read again while the document is written.
     return leggendo("mostra", err,
-                    [&, primo = primo, ultimo = ultimo] {
-                      scrivi_documento_json(out, vista, primo, ultimo);
-                    })
+                    [&] { scrivi_documento_json(out, vista, tratti.first, tratti.second); })
                ? kUscitaOk
                : kUscitaFallita;
   }

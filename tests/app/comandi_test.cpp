@@ -3,6 +3,7 @@
 
 #include <regex>
 
+#include "io/temporanei.h"
 #include "model/codici.h"
 #include "support/supporto.h"
 
@@ -103,6 +104,34 @@ TEST(RigaDiComando, ErroriDUso) {
     EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), c.messaggio);
     EXPECT_NE(r.err.find("--help' per l'uso"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
+  }
+  EXPECT_TRUE(prova::elenco_file(d.percorso()).empty());
+}
+
+TEST(RigaDiComando, RiparaDiceCosaHaTolto) {
+  CartellaTemporanea d;
+  prova::scrivi(d / compattatore::nome_temporaneo("a.sim"), "mezzo");
+  prova::scrivi(d / compattatore::nome_temporaneo("b.dat"), "");
+  prova::scrivi(d / compattatore::nome_blocco("b.dat"), "");
+  const struct {
+    std::vector<std::string> argomenti;
+    int stato;
+    std::string out;
+    std::string err;
+  } casi[] = {
+      {{"ripara", "."},
+       0,
+       "compattatore ripara: .: 2 file temporanei tolti e 1 file di blocco tolto\n",
+       ""},
+      {{"ripara", "."}, 0, "compattatore ripara: .: niente da riparare\n", ""},
+      {{"ripara", "manca"}, 1, "", "compattatore ripara: la cartella 'manca' non esiste\n"},
+      {{"ripara"}, 1, "", "compattatore ripara: serve la cartella da riparare\n"},
+  };
+  for (const auto& c : casi) {
+    const auto r = esegui_programma(c.argomenti, d.percorso());
+    EXPECT_EQ(r.stato, c.stato) << c.out << c.err;
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), c.err);
   }
   EXPECT_TRUE(prova::elenco_file(d.percorso()).empty());
 }

@@ -41,6 +41,10 @@ TEST(Compila, ErroriDUso) {
       {{"compile", "A_linea.txt", "A_7-.txt", "--nome", "a/b"},
        "contiene un separatore di cartelle"},
       {{"compile", "A_linea.txt", "A_7-.txt", "--treno", "Ω"}, "non esiste in Windows-1252"},
+      {{"compile", "A_linea.txt", "A_7-.txt", "--codifica", "latin1"},
+       "codifica sconosciuta 'latin1': scrivi cp1252 o utf-8"},
+      {{"compile", "A_linea.txt", "A_7-.txt", "--formato", "xml"},
+       "formato sconosciuto 'xml': scrivi testo o json"},
   };
   for (const auto& c : casi) {
     const auto r = esegui_programma(c.argomenti, d.percorso());

@@ -62,6 +62,8 @@ TEST(Confronta, ProblemiConStato2) {
   prova::CartellaTemporanea t;
   copia_compilati(t / "a");
   prova::scrivi(t / "Rotto_1.dat", std::string(16, '\0'));
+  prova::scrivi(t / "note.txt", "x");
+  fs::create_directory(t / "vuota");
   const struct {
     std::vector<std::string> argomenti;
     const char* messaggio;
@@ -73,6 +75,11 @@ TEST(Confronta, ProblemiConStato2) {
       {{"confronta", "a", "manca"}, "compattatore confronta: 'manca' non esiste"},
       {{"confronta", "a"}, "compattatore confronta: servono due file o due cartelle"},
       {{"confronta", "--tutto", "a", "a"}, "opzione sconosciuta '--tutto'"},
+      {{"confronta", "vuota", "vuota"}, "nessun file compilato in 'vuota' né in 'vuota'"},
+      {{"confronta", "a/" + prova::kFileTratti, "note.txt"},
+       "'note.txt' non è un file compilato: attesi NOME_linea.dat, NOME_TRENO.sim o "
+       "NOME_TRENO.dat"},
+      {{"confronta", "a/" + prova::kFileTratti, "vuota"}, "non è un file"},
   };
   for (const auto& c : casi) {
     const prova::Risultato r = esegui_programma(c.argomenti, t.percorso());

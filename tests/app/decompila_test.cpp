@@ -147,6 +147,12 @@ TEST(Decompila, Rifiuti) {
   copia_compilati(d.percorso(), {prova::kFileTracciato});
   fs::create_directory(d / "piena");
   prova::scrivi(d / "piena" / prova::kFileTreno, "mio\r\n");
+  fs::create_directory(d / "solo");
+  fs::copy_file(prova::cartella_incorporata() / prova::kFileElenco,
+                d / "solo" / prova::kFileElenco);
+  const std::string servono =
+      "compattatore decompila: servono l'elenco (NOME_TRENO.sim) e i tratti (NOME_TRENO.dat) dello "
+      "scenario; manca ";
   const std::string incorporata = prova::cartella_incorporata().string();
   const std::string piena = (fs::path("piena") / "").string();  // "piena/", and "piena\" on Windows
   const std::string gia_piena = "compattatore decompila: '" + piena +
@@ -163,7 +169,8 @@ TEST(Decompila, Rifiuti) {
        "decompilare\n"},
       {{"decompila", incorporata, "--dir", "non-esiste"},
        "compattatore decompila: la cartella 'non-esiste' non esiste\n"},
-      {{"decompila", prova::kFileTracciato, "--dir", "."}, "compattatore decompila: "},
+      {{"decompila", prova::kFileTracciato, "--dir", "."}, servono + "il file dell'elenco\n"},
+      {{"decompila", "solo/" + prova::kFileElenco, "--dir", "."}, servono + "il file dei tratti\n"},
       {{"decompila", incorporata, "--dir", "piena"}, gia_piena},
       {{"decompila", incorporata, "--dir", ".", "--treno", "3/4"}, "compattatore decompila: "},
   };
@@ -175,7 +182,7 @@ TEST(Decompila, Rifiuti) {
   }
   EXPECT_EQ(prova::leggi(d / "piena" / prova::kFileTreno), "mio\r\n");
   EXPECT_EQ(prova::elenco_file(d.percorso()),
-            (std::vector<std::string>{prova::kFileTracciato, "piena"}));
+            (std::vector<std::string>{prova::kFileTracciato, "piena", "solo"}));
 
   const auto r =
       esegui_programma({"decompila", incorporata, "--dir", "piena", "--sovrascrivi"}, d.percorso());

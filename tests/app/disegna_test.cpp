@@ -81,6 +81,22 @@ TEST(Disegna, PaginaDaiFileEDaCompila) {
   EXPECT_EQ(r.stato, 1);
   EXPECT_NE(r.err.find("sostituirebbe il file compilato"), std::string::npos) << r.err;
   EXPECT_EQ(prova::leggi(t / prova::kFileElenco), sim);
+
+  // A page that cannot be written fails the command; the compiled files compila wrote all the
+  // same are listed.
+  fs::remove(t / prova::kFileElenco);
+  r = esegui_programma(
+      {"compila", prova::kFileLinea, prova::kFileTreno, "--disegna", "manca/p.html"}, t.percorso());
+  EXPECT_EQ(r.stato, 1);
+  EXPECT_NE(r.out.find(prova::kFileElenco + "\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err.rfind("compattatore compila: impossibile scrivere 'manca/p.html': ", 0), 0u)
+      << r.err;
+  EXPECT_TRUE(fs::exists(t / prova::kFileElenco));
+  r = esegui_programma({"disegna", prova::kFileElenco, "-o", "manca/p.html"}, t.percorso());
+  EXPECT_EQ(r.stato, 1);
+  EXPECT_EQ(r.err.rfind("compattatore disegna: impossibile scrivere 'manca/p.html': ", 0), 0u)
+      << r.err;
+  EXPECT_EQ(r.out, "");
 }
 
 TEST(Disegna, Rifiuti) {

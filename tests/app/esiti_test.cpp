@@ -121,6 +121,74 @@ TEST(Esiti, StatoEUltimeParole) {
   }
 }
 
+TEST(Esiti, FileECartelleCheNonSiPossonoLeggereOScrivere) {
+#if defined(_WIN32)
+  GTEST_SKIP() << prova::kSenzaBitPosix;
+#else
+  // Every command names the file or folder it cannot read or write, with the system's reason;
+  // the commands run as the user nobody when the test is root, so that permissions hold. In c
+  // the table cannot be read; in a both can, and the folder chiusa can be neither read nor
+  // written.
+  CartellaTemporanea d;
+  const fs::path c = d / "c";
+  const fs::path a = d / "a";
+  for (const fs::path& p : {c, a, d / "chiusa"}) fs::create_directory(p);
+  for (const fs::path& p : {c, a}) {
+    for (const std::string& f : {prova::kFileTratti, prova::kFileElenco}) {
+      fs::copy_file(prova::cartella_incorporata() / f, p / f);
+      fs::permissions(p / f, fs::perms::owner_read | fs::perms::others_read);
+    }
+  }
+  prova::scrivi(d / "P_linea.txt", kLinea);
+  prova::scrivi(d / "P_7-.txt", kTreno);
+  const auto leggibile = fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec;
+  for (const fs::path& p : {d.percorso(), c, a}) fs::permissions(p, leggibile);
+  for (const fs::path& p : {d / "P_7-.txt", c / prova::kFileElenco, d / "chiusa"}) {
+    fs::permissions(p, fs::perms::none);
+  }
+  const std::string negato = "': permesso negato (Permission denied)";
+  const std::string tratti = "c/" + prova::kFileTratti;
+  const std::string elenco = "impossibile leggere 'c/" + prova::kFileElenco + negato;
+  const std::string buoni = "a/" + prova::kFileTratti;
+  const struct {
+    std::vector<std::string> argomenti;
+    int stato;
+    std::string messaggio;
+  } casi[] = {
+      {{"verifica", "P_linea.txt", "P_7-.txt"},
+       1,
+       "compattatore verifica: impossibile leggere 'P_7-.txt" + negato},
+      {{"mostra", tratti}, 1, "compattatore mostra: " + elenco},
+      {{"disegna", tratti, "-o", "p.html"}, 1, "compattatore disegna: " + elenco},
+      {{"decompila", tratti, "--dir", "a"}, 1, "compattatore decompila: " + elenco},
+      {{"confronta", "c/" + prova::kFileElenco, "c/" + prova::kFileElenco},
+       2,
+       "compattatore confronta: " + elenco},
+      {{"mostra", "chiusa"}, 1, "compattatore mostra: impossibile leggere 'chiusa" + negato},
+      {{"confronta", "chiusa", "c"},
+       2,
+       "compattatore confronta: impossibile leggere 'chiusa" + negato},
+      {{"ripara", "chiusa"}, 1, "compattatore ripara: impossibile riparare 'chiusa" + negato},
+      {{"disegna", buoni, "-o", "chiusa/p.html"},
+       1,
+       "compattatore disegna: impossibile scrivere 'chiusa/p.html" + negato},
+      {{"decompila", buoni, "--dir", "chiusa"},
+       1,
+       "compattatore decompila: impossibile scrivere 'chiusa/" + prova::kFileLinea + negato},
+  };
+  for (const auto& k : casi) {
+    const auto r = esegui_programma(k.argomenti, d.percorso(), true);
+    EXPECT_EQ(r.stato, k.stato) << k.messaggio;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), k.messaggio);
+    EXPECT_EQ(r.out, "");
+  }
+  for (const fs::path& p : {c, a}) {
+    EXPECT_EQ(prova::elenco_file(p),
+              (std::vector<std::string>{prova::kFileTratti, prova::kFileElenco}));
+  }
+#endif
+}
+
 TEST(Esiti, UnNomeCheWindowsNonAccettaPresoDalNomeDelFile) {
   CartellaTemporanea d;
   prova::scrivi(d / "con_linea.txt", kLinea);

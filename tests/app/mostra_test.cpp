@@ -269,6 +269,7 @@ TEST(Mostra, RifiutiConStato1) {
   prova::scrivi(t / "Testo_1.sim", "[generale]\r\nlunghezza percorso, 1000\r\n");
   prova::scrivi(t / "note.txt", "x");
   fs::create_directory(t / "vuota");
+  fs::copy_file(prova::cartella_incorporata() / prova::kFileElenco, t / prova::kFileElenco);
   const struct {
     std::vector<std::string> argomenti;
     const char* messaggio;
@@ -286,6 +287,8 @@ TEST(Mostra, RifiutiConStato1) {
       {{"mostra"}, "compattatore mostra: manca il file compilato da mostrare\n"},
       {{"mostra", "Corto_1.dat", "--tratti", "9-3"},
        "compattatore mostra: --tratti vuole un tratto o un intervallo come 120-130, non '9-3'\n"},
+      {{"mostra", prova::kFileElenco, "--tratti", "3"},
+       "compattatore mostra: --tratti vuole il file dei tratti, che non è stato trovato\n"},
   };
   for (const auto& c : casi) {
     const prova::Risultato r = esegui_programma(c.argomenti, t.percorso());

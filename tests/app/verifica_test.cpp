@@ -226,6 +226,13 @@ TEST(Esempio, ScriveISorgentiCheSiCompilanoSenzaUnAvviso) {
   EXPECT_EQ(ancora.stato, 1);
   EXPECT_NE(ancora.err.find("esiste già"), std::string::npos) << ancora.err;
   EXPECT_EQ(esegui_programma({"esempio", "modello", "--sovrascrivi"}, d.percorso()).stato, 0);
+
+  // A folder that cannot be made: a file stands on its way.
+  const std::string sotto = "modello/" + prova::kFileLinea + "/sotto";
+  const auto r_sotto = esegui_programma({"esempio", sotto}, d.percorso());
+  EXPECT_EQ(r_sotto.stato, 1);
+  EXPECT_EQ(r_sotto.err.substr(0, r_sotto.err.find('\n') + 1),
+            "compattatore esempio: non posso creare la cartella '" + sotto + "'\n");
 }
 
 }  // namespace

@@ -232,6 +232,27 @@ TEST(LeggiTracciato, APezziComeIntero) {
   }
 }
 
+TEST(LeggiTracciato, UnFileCambiatoTraLeDueLettureERifiutato) {
+  // The plan is walked twice (to count, then to read); a file that grew or shrank in between,
+  // each time still a whole plan, is refused rather than read half old and half new.
+  const std::string due_punti = Attesi().i16(0).i16(0).i16(0).i16(0).byte();
+  const std::string tre_punti = due_punti + Attesi().i16(0).i16(0).byte();
+  const std::pair<const std::string*, const std::string*> casi[] = {{&due_punti, &tre_punti},
+                                                                    {&tre_punti, &due_punti}};
+  for (const auto& caso : casi) {
+    int aperture = 0;
+    const auto apri = [&]() -> PezziDaLeggere {
+      return a_passi(aperture++ == 0 ? *caso.first : *caso.second, 4096)();
+    };
+    try {
+      leggi_tracciato(apri, "f");
+      ADD_FAILURE() << "letto senza errori";
+    } catch (const ErroreLettura& e) {
+      EXPECT_EQ(std::string(e.what()), "f: byte 0: il file è cambiato durante la lettura");
+    }
+  }
+}
+
 TEST(LetturaEScrittura, FileGuastiRifiutatiConByteEAttesa) {
   const std::string voce_lunga = Attesi().zeri(14).i16(40000).testo_puro("abc").byte();
   const std::string vuote_86 = elenco_vuoto(86);

@@ -356,18 +356,40 @@ def caso_ingresso_guasto(programma, cartella):
         c.manda_byte(b"Content-Length: 9\r\n\r\n{guasto!}")
         m = c.risposta(None)
         controlla(m["error"]["code"] == -32700, m)
-        # A header without its length, then a body sent without any header: passed over.
+        # A header without its length, then a body sent without any header: passed over, the
+        # header with a line in the editor's log.
         c.manda_byte(b"X-Altro: 1\r\n\r\n")
         c.manda_byte(b'{"jsonrpc":"2.0"}')
+        m = c.prossimo(time.monotonic() + ATTESA)
+        controlla(m.get("method") == "window/logMessage" and m["params"]["message"]
+                  == "compattatore: intestazione senza Content-Length: ignorata", m)
+        # A message with no method is no request (-32600), unless it answers one of the
+        # server's; an id that is neither a number nor a string is refused with a null id.
+        c.manda({"jsonrpc": "2.0", "id": 7, "result": None})
+        c.manda({"jsonrpc": "2.0", "id": 101})
+        m = c.risposta(101)
+        controlla(m["error"]["code"] == -32600, m)
+        c.manda({"jsonrpc": "2.0", "id": [1], "method": "textDocument/hover", "params": {}})
+        m = c.risposta(None)
+        controlla(m["error"] == {"code": -32600, "message": "id non valido"}, m)
         # An unknown request gets -32601; an unknown notification nothing.
         c.notifica("$/ignota", {})
         c.manda({"jsonrpc": "2.0", "id": 99, "method": "textDocument/ignoto", "params": {}})
         m = c.risposta(99)
         controlla(m["error"]["code"] == -32601, m)
-        # Missing parameters: -32602.
+        # Missing parameters, or a document the editor never opened: -32602. Changes to such a
+        # document are passed over.
         c.manda({"jsonrpc": "2.0", "id": 100, "method": "textDocument/hover", "params": {}})
         m = c.risposta(100)
         controlla(m["error"]["code"] == -32602, m)
+        mai_aperto = uri(os.path.join(cartella, "Q_linea.txt"))
+        c.cambia(mai_aperto, 2, [{"text": "x"}])
+        c.notifica("textDocument/didClose", {"textDocument": {"uri": mai_aperto}})
+        c.manda({"jsonrpc": "2.0", "id": 102, "method": "textDocument/documentSymbol",
+                 "params": {"textDocument": {"uri": mai_aperto}}})
+        m = c.risposta(102)
+        controlla(m["error"] == {"code": -32602, "message": "documento non aperto: " + mai_aperto},
+                  m)
         # Places beyond the text are clamped.
         c.apri(uri(tf), testo(TRENO))
         for p in [{"line": 9999, "character": 9999}, {"line": 2, "character": 9999},
@@ -401,6 +423,17 @@ def caso_stati_d_uscita(programma, cartella):
     try:
         c.inizia()
         controlla(c.chiudi(shutdown=False) == 1, "exit senza shutdown")
+    finally:
+        c.termina()
+    c = Cliente(programma, cartella)
+    try:
+        # After shutdown a request is refused, and exit ends the server with status 0.
+        c.inizia()
+        controlla(c.chiedi("shutdown", None) is None, "shutdown")
+        c.manda({"jsonrpc": "2.0", "id": 50, "method": "textDocument/hover", "params": {}})
+        m = c.risposta(50)
+        controlla(m["error"] == {"code": -32600, "message": "il server è spento"}, m)
+        controlla(c.chiudi(shutdown=False) == 0, "exit dopo shutdown")
     finally:
         c.termina()
     c = Cliente(programma, cartella)

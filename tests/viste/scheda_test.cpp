@@ -6,6 +6,9 @@
 
 #include <sstream>
 
+#include "formato/lettori.h"
+#include "support/supporto.h"
+#include "viste/documento_json.h"
 #include "viste/sommario.h"
 
 namespace compattatore {
@@ -49,6 +52,24 @@ TEST(Scheda, IdentitaControllataControIFile) {
                  "  tratto 150: oggetto 9 sconosciuto\n"),
       std::string::npos)
       << testo;
+}
+
+TEST(Scheda, DocumentoJsonConUnTracciatoCambiatoDopoLaLettura) {
+  // The document walks the plan's file again for its points: a file that no longer has the
+  // points counted when it was read is refused, not written half old and half new.
+  prova::CartellaTemporanea d;
+  prova::scrivi(d / "G_linea.dat", std::string(3 * 2 * 2, '\0'));  // three empty points
+  ScenarioCompilato s;
+  s.file.tracciato = d / "G_linea.dat";
+  s.punti_contati = 2;
+  s.modello.tratti.resize(1);
+  std::ostringstream out;
+  try {
+    scrivi_documento_json(out, scheda(s), 0, 0);
+    ADD_FAILURE() << "scritto senza errori";
+  } catch (const ErroreLettura& e) {
+    EXPECT_EQ(e.atteso, "il file è cambiato durante la lettura");
+  }
 }
 
 }  // namespace
