@@ -14,7 +14,8 @@ namespace compattatore {
 inline constexpr int kUscitaOk = 0;         // done; for a run: compiled files written, code 0
 inline constexpr int kUscitaFallita = 1;    // usage error, or no compiled file written
 inline constexpr int kUscitaConCodice = 2;  // compiled files written, codice_errore not 0 (or a
-                                            // warning under --avvisi-come-errori)
+                                            // warning under --avvisi-come-errori, or the page
+                                            // of --disegna not written)
 
 /// A command of the program: its name, its operands and options, its help and what runs it.
 struct Comando {

@@ -240,7 +240,7 @@ int compila_o_verifica(const char* comando, const OpzioniLette& o,
 
   if (q.formato == Formato::json) {
     out << documento_json(comando, conclusione, r, scritti, riepilogo, fallimento);
-    return fallimento.empty() ? stato_uscita(r, conclusione) : kUscitaFallita;
+    return fallimento.empty() ? stato_uscita(r, conclusione) : kUscitaConCodice;
   }
   if (riga != nullptr) {
     *riga = riga_osservata(r, resoconto, riepilogo, !fallimento.empty());
@@ -252,8 +252,9 @@ int compila_o_verifica(const char* comando, const OpzioniLette& o,
   }
   if (!fallimento.empty()) {
     err << "compattatore " << comando << ": " << visibile(fallimento) << "\n";
+    // The compiled files are written: status 1 would tell a script that none changed.
     concludi(r, err, conclusione);
-    return kUscitaFallita;
+    return kUscitaConCodice;
   }
   return concludi(r, err, conclusione);
 }

@@ -82,12 +82,12 @@ TEST(Disegna, PaginaDaiFileEDaCompila) {
   EXPECT_NE(r.err.find("sostituirebbe il file compilato"), std::string::npos) << r.err;
   EXPECT_EQ(prova::leggi(t / prova::kFileElenco), sim);
 
-  // A page that cannot be written fails the command; the compiled files compila wrote all the
-  // same are listed.
+  // A page that cannot be written fails the command with status 2, not 1, which says that no
+  // compiled file changed; the compiled files compila wrote all the same are listed.
   fs::remove(t / prova::kFileElenco);
   r = esegui_programma(
       {"compila", prova::kFileLinea, prova::kFileTreno, "--disegna", "manca/p.html"}, t.percorso());
-  EXPECT_EQ(r.stato, 1);
+  EXPECT_EQ(r.stato, 2);
   EXPECT_NE(r.out.find(prova::kFileElenco + "\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.err.rfind("compattatore compila: impossibile scrivere 'manca/p.html': ", 0), 0u)
       << r.err;
