@@ -95,4 +95,14 @@ inline std::vector<std::string> compila_in(const std::filesystem::path& sorgenti
           (sorgenti / prova::kFileTreno).string(), "--dir", uscita.string()};
 }
 
+/// `compila` over earlier outputs: the embedded sources in `d`/sorgenti, and `d`/uscita holding an
+/// earlier version of each compiled file. Returns the arguments of `compila`; none when the
+/// sources could not be written.
+inline std::vector<std::string> compila_su_vecchi(const Lavoro& d) {
+  if (!sorgenti_incorporate(d / "sorgenti")) return {};
+  std::filesystem::create_directory(d / "uscita");
+  vecchie_versioni(d / "uscita", kCompilati);
+  return compila_in(d / "sorgenti", d / "uscita");
+}
+
 }  // namespace compattatore::prova_guasti

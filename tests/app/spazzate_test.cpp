@@ -353,11 +353,10 @@ void compilati_incorporati(const fs::path& d) {
 
 SPAZZATA(Compila) {
   const Lavoro d;
-  ASSERT_TRUE(sorgenti_incorporate(d / "sorgenti"));
+  const std::vector<std::string> argomenti = compila_su_vecchi(d);
+  ASSERT_FALSE(argomenti.empty());
   const fs::path uscita = d / "uscita";
-  fs::create_directory(uscita);
-  vecchie_versioni(uscita, kCompilati);
-  spazza({"compila", uscita, compila_in(d / "sorgenti", uscita), {kCompilati}, {}}, guasto);
+  spazza({"compila", uscita, argomenti, {kCompilati}, {}}, guasto);
 }
 
 SPAZZATA(Decompila) {
@@ -407,11 +406,10 @@ SPAZZATA(Disegna) {
 // every step of the journal (written, applied forward or back, removed) that the plain run has.
 TEST(Spazzate, CompilaArrestiNellaRiparazione) {
   const Lavoro d;
-  ASSERT_TRUE(sorgenti_incorporate(d / "sorgenti"));
+  const std::vector<std::string> argomenti = compila_su_vecchi(d);
+  ASSERT_FALSE(argomenti.empty());
   const fs::path uscita = d / "uscita";
-  fs::create_directory(uscita);
-  vecchie_versioni(uscita, kCompilati);
-  Spazza sp({"compila", uscita, compila_in(d / "sorgenti", uscita), {kCompilati}, {}});
+  Spazza sp({"compila", uscita, argomenti, {kCompilati}, {}});
   const int in_ripara = sp.arresti_nella_riparazione();
   const int all_indietro = sp.arresti_dopo_un_errore();
   EXPECT_GT(in_ripara, 0);
@@ -491,12 +489,10 @@ TEST(CasiDeiGuasti, UnErroreNelLeggereIlTrenoNonEUnTrenoVuoto) {
 // one that then fails, first finishes that group: all new, never a mix, nothing left behind.
 TEST(CasiDeiGuasti, UnaCorsaUccisaTraLeRinomineSiCompletaAllaProssima) {
   const Lavoro d;
-  ASSERT_TRUE(sorgenti_incorporate(d / "sorgenti"));
+  const std::vector<std::string> argomenti = compila_su_vecchi(d);
+  ASSERT_FALSE(argomenti.empty());
   const fs::path uscita = d / "uscita";
-  fs::create_directory(uscita);
-  vecchie_versioni(uscita, kCompilati);
   const Cartella vecchi = istantanea(uscita);
-  const std::vector<std::string> argomenti = compila_in(d / "sorgenti", uscita);
   // Renames: the journal, then the three files; dead at the second of those.
   uccisa_alla(3, guasti::Chiamata::rinomina, argomenti);
   Cartella ora = istantanea(uscita);

@@ -374,12 +374,10 @@ TEST(StatiDelDisco, CorsaNormale) {
 
 TEST(StatiDelDisco, Compila) {
   const Lavoro d;
-  ASSERT_TRUE(sorgenti_incorporate(d / "sorgenti"));
+  const std::vector<std::string> argomenti = compila_su_vecchi(d);
+  ASSERT_FALSE(argomenti.empty());
   const fs::path uscita = d / "uscita";
-  fs::create_directory(uscita);
-  vecchie_versioni(uscita, kCompilati);
-  verifica({"compila", uscita, compila_in(d / "sorgenti", uscita), {kCompilati}, {}},
-           d / "deposito");
+  verifica({"compila", uscita, argomenti, {kCompilati}, {}}, d / "deposito");
 }
 
 #endif  // without the seam (Windows), Spazzate.SoloConLaCucituraDeiGuasti says it is skipped
