@@ -89,7 +89,7 @@ constexpr const char* kStatoCompila =
     "Stato d'uscita: 0 compilato senza errori; 2 file compilati scritti con un codice\n"
     "d'errore, o senza un treno da guidare (il file del treno è vuoto, non ha\n"
     "[generale] o stazioni, ha righe del file della linea o è il file della linea), o\n"
-    "con un avviso con --avvisi-come-errori, o senza la pagina di --disegna, che non si\n"
+    "con un avviso con --avvisi-come-errori, o senza la pagina del percorso, che non si\n"
     "è potuta scrivere; 1 nessun file compilato scritto.\n";
 
 const Comando kComandi[] = {
