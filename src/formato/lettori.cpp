@@ -6,6 +6,7 @@
 
 #include "formato/compilati.h"
 #include "formato/punti_tracciato.h"
+#include "io/sistema.h"
 #include "model/campi.h"
 
 namespace compattatore {
@@ -215,20 +216,40 @@ size_t scorri_tracciato(const PezziDaLeggere& sorgente, const std::string& file,
   return n;
 }
 
-Tracciato leggi_tracciato(const std::function<PezziDaLeggere()>& apri, const std::string& file) {
-  // The file holds no count: walk it once to count and check the values, then read them.
+namespace {
+
+// Walks the plan's file into `t`, a plan of `punti` points, and returns the number of values the
+// file holds. Values past the plan's points are not kept: the caller refuses that file.
+size_t riempi(Tracciato& t, const PezziDaLeggere& sorgente, const std::string& file, size_t punti) {
+  punti_tracciato::prepara(t, punti);
+  // A large plan is filled page by page: large pages spare the system a fault for each 4 KiB.
+  consiglia_pagine_grandi(t.memoria());
+  return scorri_tracciato(sorgente, file, [&](size_t primo, std::span<const Coordinata> v) {
+    // The batch is set one axis at a time, so that each value costs only its own store.
+    const size_t fine = std::min(primo + v.size(), 2 * punti);
+    for (size_t n = primo; n < fine;) {
+      const int asse = n < punti ? 0 : 1;
+      const size_t base = asse == 0 ? 0 : punti;
+      const size_t fine_asse = asse == 0 ? std::min(fine, punti) : fine;
+      for (; n < fine_asse; ++n) punti_tracciato::imposta(t, asse, n - base, v[n - primo]);
+    }
+  });
+}
+
+}  // namespace
+
+Tracciato leggi_tracciato(const std::function<PezziDaLeggere()>& apri, const std::string& file,
+                          size_t punti_attesi) {
+  // The file holds no count. With the points expected, one walk reads them and counts the
+  // values; when the count is another, or none is expected, the file is walked once to count
+  // and check the values, then once more to read them.
+  if (punti_attesi > 0 && punti_attesi <= kMassimoPuntiTracciato) {
+    Tracciato t;
+    if (riempi(t, apri(), file, punti_attesi) == 2 * punti_attesi) return t;
+  }
   const size_t punti = scorri_tracciato(apri(), file, nullptr) / 2;
   Tracciato t;
-  punti_tracciato::prepara(t, punti);
-  const size_t letti =
-      scorri_tracciato(apri(), file, [&](size_t primo, std::span<const Coordinata> v) {
-        // Values past the plan's points mean that the file grew meanwhile: refused below.
-        const size_t fine = std::min(primo + v.size(), 2 * punti);
-        for (size_t n = primo; n < fine; ++n) {
-          punti_tracciato::imposta(t, n < punti ? 0 : 1, n < punti ? n : n - punti, v[n - primo]);
-        }
-      });
-  if (letti != 2 * punti) {
+  if (riempi(t, apri(), file, punti) != 2 * punti) {
     throw ErroreLettura(file, 0, "il file è cambiato durante la lettura");
   }
   return t;

@@ -55,9 +55,11 @@ size_t scorri_tracciato(const PezziDaLeggere& sorgente, const std::string& file,
                         const ValoriTracciato& valori);
 
 /// `<nome>_linea.dat`: coordinate 0 of every point, then coordinate 1, each a tagged value.
-/// `file` names the file in errors. `apri` gives the file from its start: it is walked twice,
-/// once to count the points, once to read them, in pieces.
-Tracciato leggi_tracciato(const std::function<PezziDaLeggere()>& apri, const std::string& file);
+/// `file` names the file in errors. `apri` gives the file from its start: it is walked in pieces
+/// once when it holds `punti_attesi` points (0: none expected), otherwise twice, once to count
+/// the points and once to read them.
+Tracciato leggi_tracciato(const std::function<PezziDaLeggere()>& apri, const std::string& file,
+                          size_t punti_attesi = 0);
 /// The same from the whole file in memory.
 Tracciato leggi_tracciato(std::string_view byte, const std::string& file);
 

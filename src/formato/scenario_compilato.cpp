@@ -221,7 +221,15 @@ ScenarioCompilato leggi_compilati(const FileCompilati& file, LetturaTracciato tr
       };
     };
     if (tracciato == LetturaTracciato::intero) {
-      m.tracciato = leggi_tracciato(apri, f.string());
+      // The route's length in the table gives the points to expect: then one walk reads them.
+      size_t attesi = 0;
+      if (s.con_elenco) {
+        const int64_t metri = int64_t{m.elenco[voce::figure_treno].campo_2} + kCodaPercorso;
+        if (metri >= 0 && metri < static_cast<int64_t>(kMassimoPuntiTracciato)) {
+          attesi = static_cast<size_t>(metri) + 1;
+        }
+      }
+      m.tracciato = leggi_tracciato(apri, f.string(), attesi);
     } else {
       s.punti_contati = scorri_tracciato(apri(), f.string(), nullptr) / 2;
     }

@@ -61,18 +61,6 @@ Codice tratto_limitato(Tracciato& t, int32_t& metro, int64_t fino, Passo passo) 
 
 }  // namespace
 
-// Point c = point(c - 1) + D, with D = point(c - 1) - point(c - 2).
-Punto passo_retto(Punto penultimo, Punto ultimo) {
-  return {ultimo.x + (ultimo.x - penultimo.x), ultimo.y + (ultimo.y - penultimo.y)};
-}
-
-// The step D turned by k: X(c) = X(c-1) + Dx + k·Dy, Y(c) = Y(c-1) + Dy - k·Dx.
-Punto passo_curvo(Punto penultimo, Punto ultimo, double k) {
-  const double dx = ultimo.x - penultimo.x;
-  const double dy = ultimo.y - penultimo.y;
-  return {ultimo.x + dx + k * dy, ultimo.y + dy - k * dx};
-}
-
 Codice traccia_curva(Tracciato& t, int32_t& metro, int32_t posizione, int32_t lunghezza, double k) {
   if (tratto_limitato(t, metro, posizione, retto) != Codice::nessuno) {
     return Codice::curva_errata;

@@ -19,11 +19,18 @@ struct Punto {
 };
 
 /// The point after `ultimo` on a straight: the step from `penultimo` to `ultimo` once more.
-Punto passo_retto(Punto penultimo, Punto ultimo);
+/// Inline: the decompiler tries it on every point of a plan.
+inline Punto passo_retto(Punto penultimo, Punto ultimo) {
+  return {ultimo.x + (ultimo.x - penultimo.x), ultimo.y + (ultimo.y - penultimo.y)};
+}
 
 /// The point after `ultimo` on a curve of curvature `k`: the step D from `penultimo` to `ultimo`
 /// turned, X + Dx + k·Dy and Y + Dy − k·Dx.
-Punto passo_curvo(Punto penultimo, Punto ultimo, double k);
+inline Punto passo_curvo(Punto penultimo, Punto ultimo, double k) {
+  const double dx = ultimo.x - penultimo.x;
+  const double dy = ultimo.y - penultimo.y;
+  return {ultimo.x + dx + k * dy, ultimo.y + dy - k * dx};
+}
 
 /// Straight run up to `posizione`, then a curve of curvature `k` (radians per metre, positive to
 /// the right) up to `posizione` + `lunghezza`. `metro` is the next point to compute (from 2) and is
