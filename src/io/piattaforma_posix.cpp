@@ -447,16 +447,22 @@ fs::path cartella_eseguibile() {
 }
 
 void consiglia_pagine_grandi(void* inizio, std::size_t n) {
-#if defined(MADV_HUGEPAGE)
-  // madvise wants whole pages: the pages that lie entirely inside the memory.
+  // madvise wants whole pages.
   const auto pagina = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
   const auto da = reinterpret_cast<uintptr_t>(inizio);
-  const uintptr_t primo = (da + pagina - 1) / pagina * pagina;
+  const uintptr_t primo = da / pagina * pagina;
+#if defined(MADV_HUGEPAGE)
+  // Large pages for the pages that lie entirely inside the memory.
+  const uintptr_t pieno = (da + pagina - 1) / pagina * pagina;
   const uintptr_t fine = (da + n) / pagina * pagina;
-  if (fine > primo) ::madvise(reinterpret_cast<void*>(primo), fine - primo, MADV_HUGEPAGE);
+  if (fine > pieno) ::madvise(reinterpret_cast<void*>(pieno), fine - pieno, MADV_HUGEPAGE);
+#endif
+#if defined(MADV_POPULATE_WRITE)
+  // Then every page made at once, zeroed and writable, with its content unchanged: one call
+  // instead of a fault per page as the memory is first written. A kernel without it refuses it.
+  ::madvise(reinterpret_cast<void*>(primo), da + n - primo, MADV_POPULATE_WRITE);
 #else
-  (void)inizio;  // no such advice on this system
-  (void)n;
+  (void)primo;
 #endif
 }
 

@@ -41,8 +41,9 @@ bool crea_cartella(const std::filesystem::path& p);
 void cancella(const std::filesystem::path& p);
 
 /// Advises the system to back the untouched memory `m` with large pages where it offers them,
-/// so that filling it costs a few page faults rather than one per small page. Only advice: the
-/// content does not change, and a system that does not take it is no error.
+/// and has it made at once, so that filling it costs no page fault per small page. Only advice:
+/// the content does not change, and a system that does not take it is no error. For memory that
+/// is written whole soon after.
 void consiglia_pagine_grandi(std::span<std::byte> m);
 
 }  // namespace compattatore

@@ -232,6 +232,35 @@ TEST(LeggiTracciato, APezziComeIntero) {
   }
 }
 
+TEST(LeggiTracciato, IPuntiAttesiRisparmianoUnaLetturaSoloSeGiusti) {
+  // The right number of points reads the file once; any other number, or one out of range,
+  // reads the same plan the long way (count, then read), and a broken file gives the same error.
+  const Tracciato& atteso = modello_di_prova().tracciato;
+  const std::string buono = byte_tracciato(atteso);
+  const std::string guasto = buono.substr(0, 20) + Attesi().i16(9).byte() + buono.substr(20);
+  const std::pair<size_t, int> casi[] = {{atteso.punti(), 1},
+                                         {0, 2},
+                                         {1, 3},
+                                         {atteso.punti() - 1, 3},
+                                         {atteso.punti() + 1, 3},
+                                         {kMassimoPuntiTracciato + 1, 2}};
+  for (const auto& [punti, aperture_attese] : casi) {
+    int aperture = 0;
+    const auto apri = [&]() {
+      ++aperture;
+      return a_passi(buono, 7)();
+    };
+    EXPECT_TRUE(leggi_tracciato(apri, "f", punti) == atteso) << punti;
+    EXPECT_EQ(aperture, aperture_attese) << punti;
+    try {
+      leggi_tracciato(a_passi(guasto, 4096), "f", punti);
+      ADD_FAILURE() << punti;
+    } catch (const ErroreLettura& e) {
+      EXPECT_EQ(e.byte, 20u) << punti;
+    }
+  }
+}
+
 TEST(LeggiTracciato, UnFileCambiatoTraLeDueLettureERifiutato) {
   // The plan is walked twice (to count, then to read); a file that grew or shrank in between,
   // each time still a whole plan, is refused rather than read half old and half new.
