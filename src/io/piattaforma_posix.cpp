@@ -83,6 +83,22 @@ static_assert(std::atomic<char*>::is_always_lock_free && std::atomic<pid_t>::is_
 
 constexpr int kSegnali[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ};
 
+// The process's id for the register, asked of the system once, and again in a child made by
+// fork (whose files are its own): not once per registered file.
+std::atomic<pid_t> questo_processo{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free);
+
+pid_t processo() {
+  pid_t p = questo_processo.load();
+  if (p == 0) {
+    p = ::getpid();
+    questo_processo.store(p);
+  }
+  return p;
+}
+
+extern "C" void dopo_fork_nel_figlio() { questo_processo.store(0); }
+
 extern "C" void al_segnale(int segnale) {
   const int errno_salvato = errno;
   const pid_t io = ::getpid();
@@ -100,6 +116,7 @@ extern "C" void al_segnale(int segnale) {
 }
 
 void installa_gestori() {
+  ::pthread_atfork(nullptr, nullptr, dopo_fork_nel_figlio);
   for (const int s : kSegnali) {
     struct sigaction attuale {};
     if (::sigaction(s, nullptr, &attuale) != 0) continue;
@@ -291,7 +308,7 @@ int registra_da_rimuovere(const fs::path& file) {
   for (int i = 0; i < kPosti; ++i) {
     char* vuoto = nullptr;
     if (registro[i].percorso.compare_exchange_strong(vuoto, copia)) {
-      registro[i].proprietario.store(::getpid());
+      registro[i].proprietario.store(processo());
       return i;
     }
   }
