@@ -221,11 +221,15 @@ ScenarioCompilato leggi_compilati(const FileCompilati& file, LetturaTracciato tr
       };
     };
     if (tracciato == LetturaTracciato::intero) {
-      // The route's length in the table gives the points to expect: then one walk reads them.
+      // The route's length in the table gives the points to expect, when the file's size can
+      // hold them (2 to 10 bytes a value, two values a point): then one walk reads them.
       size_t attesi = 0;
       if (s.con_elenco) {
         const int64_t metri = int64_t{m.elenco[voce::figure_treno].campo_2} + kCodaPercorso;
-        if (metri >= 0 && metri < static_cast<int64_t>(kMassimoPuntiTracciato)) {
+        const std::optional<uintmax_t> byte = dimensione_file(f);
+        if (metri >= 0 && metri < static_cast<int64_t>(kMassimoPuntiTracciato) && byte &&
+            *byte >= static_cast<uintmax_t>(metri + 1) * 4 &&
+            *byte <= static_cast<uintmax_t>(metri + 1) * 20) {
           attesi = static_cast<size_t>(metri) + 1;
         }
       }

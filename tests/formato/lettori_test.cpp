@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "formato/compilati.h"
+#include "formato/scenario_compilato.h"
 #include "run/esecuzione.h"
 #include "sources/scenario.h"
 #include "support/percorso_prova.h"
@@ -258,6 +259,31 @@ TEST(LeggiTracciato, IPuntiAttesiRisparmianoUnaLetturaSoloSeGiusti) {
     } catch (const ErroreLettura& e) {
       EXPECT_EQ(e.byte, 20u) << punti;
     }
+  }
+}
+
+TEST(LeggiCompilati, LaLunghezzaDellElencoNonCambiaIlTracciatoLetto) {
+  // The table's route length only spares a walk of the plan: a table that gives the plan's
+  // length, another one, or one the file's size cannot hold, read the same plan.
+  const auto& c = prova::cartella_incorporata();
+  const Tracciato atteso = leggi_tracciato(prova::leggi(c / prova::kFileTracciato), "x");
+  const Elenco elenco = leggi_elenco(prova::leggi(c / prova::kFileElenco), "x");
+  const int32_t lunghezza = elenco[voce::figure_treno].campo_2;
+  ASSERT_EQ(static_cast<size_t>(lunghezza) + kCodaPercorso + 1, atteso.punti());
+  for (const int32_t l : {lunghezza, lunghezza - 1, lunghezza + 1, 0, -kCodaPercorso - 1,
+                          lunghezza * 100, kLunghezzaPercorsoMassima}) {
+    prova::CartellaTemporanea d;
+    Elenco diverso = elenco;
+    diverso[voce::figure_treno].campo_2 = l;
+    prova::scrivi(d / prova::kFileElenco, byte_elenco(diverso));
+    std::filesystem::copy_file(c / prova::kFileTracciato, d / prova::kFileTracciato);
+    std::filesystem::copy_file(c / prova::kFileTratti, d / prova::kFileTratti);
+    const ScenarioCompilato s = leggi_compilati(
+        {d / prova::kFileTracciato, d / prova::kFileElenco, d / prova::kFileTratti});
+    EXPECT_TRUE(s.modello.tracciato == atteso) << l;
+    EXPECT_EQ(s.dimensione(TipoCompilato::tracciato),
+              prova::leggi(c / prova::kFileTracciato).size())
+        << l;
   }
 }
 
