@@ -253,12 +253,19 @@ TEST(LeggiTracciato, IPuntiAttesiRisparmianoUnaLetturaSoloSeGiusti) {
     };
     EXPECT_TRUE(leggi_tracciato(apri, "f", punti) == atteso) << punti;
     EXPECT_EQ(aperture, aperture_attese) << punti;
+    std::string senza, con;
+    try {
+      leggi_tracciato(guasto, "f");
+    } catch (const ErroreLettura& e) {
+      senza = e.what();
+    }
     try {
       leggi_tracciato(a_passi(guasto, 4096), "f", punti);
-      ADD_FAILURE() << punti;
     } catch (const ErroreLettura& e) {
-      EXPECT_EQ(e.byte, 20u) << punti;
+      con = e.what();
     }
+    EXPECT_FALSE(senza.empty());
+    EXPECT_EQ(con, senza) << punti;
   }
 }
 
