@@ -272,25 +272,23 @@ TEST(LeggiTracciato, IPuntiAttesiRisparmianoUnaLetturaSoloSeGiusti) {
 TEST(LeggiCompilati, LaLunghezzaDellElencoNonCambiaIlTracciatoLetto) {
   // The table's route length only spares a walk of the plan: a table that gives the plan's
   // length, another one, or one the file's size cannot hold, read the same plan.
-  const auto& c = prova::cartella_incorporata();
-  const Tracciato atteso = leggi_tracciato(prova::leggi(c / prova::kFileTracciato), "x");
-  const Elenco elenco = leggi_elenco(prova::leggi(c / prova::kFileElenco), "x");
-  const int32_t lunghezza = elenco[voce::figure_treno].campo_2;
-  ASSERT_EQ(static_cast<size_t>(lunghezza) + kCodaPercorso + 1, atteso.punti());
-  for (const int32_t l : {lunghezza, lunghezza - 1, lunghezza + 1, 0, -kCodaPercorso - 1,
-                          lunghezza * 100, kLunghezzaPercorsoMassima}) {
+  constexpr int32_t kLunghezza = 1000;
+  Modello m = prova::percorso(kLunghezza);
+  m.tracciato.crea(m.metri_totali);
+  for (size_t i = 0; i < m.tracciato.punti(); ++i) {
+    m.tracciato.imposta_punto(i, static_cast<double>(i) / 3, -static_cast<double>(i));
+  }
+  const std::string tracciato = byte_tracciato(m.tracciato);
+  for (const int32_t l : {kLunghezza, kLunghezza - 1, kLunghezza + 1, 0, -kCodaPercorso - 1,
+                          kLunghezza * 100, kLunghezzaPercorsoMassima}) {
     prova::CartellaTemporanea d;
-    Elenco diverso = elenco;
-    diverso[voce::figure_treno].campo_2 = l;
-    prova::scrivi(d / prova::kFileElenco, byte_elenco(diverso));
-    std::filesystem::copy_file(c / prova::kFileTracciato, d / prova::kFileTracciato);
-    std::filesystem::copy_file(c / prova::kFileTratti, d / prova::kFileTratti);
-    const ScenarioCompilato s = leggi_compilati(
-        {d / prova::kFileTracciato, d / prova::kFileElenco, d / prova::kFileTratti});
-    EXPECT_TRUE(s.modello.tracciato == atteso) << l;
-    EXPECT_EQ(s.dimensione(TipoCompilato::tracciato),
-              prova::leggi(c / prova::kFileTracciato).size())
-        << l;
+    m.elenco[voce::figure_treno].campo_2 = l;
+    prova::scrivi(d / "x_1.sim", byte_elenco(m.elenco));
+    prova::scrivi(d / "x_1.dat", byte_tratti(m.tratti));
+    prova::scrivi(d / "x_linea.dat", tracciato);
+    const ScenarioCompilato s = leggi_compilati({d / "x_linea.dat", d / "x_1.sim", d / "x_1.dat"});
+    EXPECT_TRUE(s.modello.tracciato == m.tracciato) << l;
+    EXPECT_EQ(s.dimensione(TipoCompilato::tracciato), tracciato.size()) << l;
   }
 }
 
