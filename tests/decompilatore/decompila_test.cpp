@@ -589,6 +589,39 @@ const CasoIrreversibile kIrreversibili[] = {
      84,
      {14000, 420, 380},
      false},
+    {"SegnoDiMontagnaMancante",
+     [](Modello& m) { t(m, 67).oggetto = oggetto::libero; },
+     P::segno_montagna_mancante,
+     67,
+     {},
+     false},
+    // Past the route's end, where no line can put a slowdown.
+    {"RallentamentoOltreIlPercorso",
+     [](Modello& m) {
+       t(m, 380).oggetto = oggetto::inizio_rallentamento;
+       t(m, 380).valore_1 = 40;
+     },
+     P::fuori_percorso,
+     380,
+     {"rallentamento"},
+     true},
+    {"MontagnaOltreIlPercorso",
+     [](Modello& m) { t(m, 380).montagna = 2; },
+     P::montagna_fuori,
+     380,
+     {},
+     true},
+    // Two mountains of different kinds side by side at the route's start: no line can start the
+    // second one where the first ends.
+    {"MontagneAttaccateAllInizio",
+     [](Modello& m) {
+       for (const int s : {1, 2}) t(m, s).montagna = 2;
+       for (const int s : {3, 4}) t(m, s).montagna = 5;
+     },
+     P::montagna_attaccata,
+     3,
+     {5},
+     false},
     // A field no step reads: only the comparison after the compile finds it.
     {"ValoreCheNessunaRigaDa",
      [](Modello& m) { t(m, 200).valore_4 = 9; },
