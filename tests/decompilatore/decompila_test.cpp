@@ -622,6 +622,13 @@ const CasoIrreversibile kIrreversibili[] = {
      3,
      {5},
      false},
+    // A warning byte where a source of warnings writes one, with a value none of them writes.
+    {"PreavvisoCheNessunaFonteScrive",
+     [](Modello& m) { t(m, 18).preavviso = 99; },
+     P::preavviso_diverso,
+     18,
+     {99},
+     false},
     // A field no step reads: only the comparison after the compile finds it.
     {"ValoreCheNessunaRigaDa",
      [](Modello& m) { t(m, 200).valore_4 = 9; },
