@@ -673,6 +673,21 @@ TEST_P(Irreversibile, DiceCosaEDoveEScriveIlResto) {
   }
 }
 
+// A route length no line can give: said, and the sources written from it do not compile, which
+// is said too, with the codes of that compile.
+TEST(Irreversibile, LunghezzaFuoriCampoNonSiRicompila) {
+  Modello m = rileggi(base());
+  v(m, voce::figure_treno).campo_2 = -100;
+  const Decompilato d = decompila(m);
+  const auto ha = [&d](TipoProblema tipo) {
+    return std::any_of(d.problemi.begin(), d.problemi.end(),
+                       [tipo](const Problema& p) { return p.tipo == tipo; });
+  };
+  EXPECT_TRUE(ha(P::lunghezza_fuori_campo)) << unisci(d.problemi);
+  EXPECT_TRUE(ha(P::senza_lunghezza)) << unisci(d.problemi);
+  EXPECT_TRUE(ha(P::codice_ricompilando)) << unisci(d.problemi);
+}
+
 INSTANTIATE_TEST_SUITE_P(Casi, Irreversibile, testing::ValuesIn(kIrreversibili),
                          [](const auto& info) { return std::string(info.param.nome); });
 
