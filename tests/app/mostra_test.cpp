@@ -301,6 +301,8 @@ TEST(Mostra, RifiutiConStato1) {
       {{"mostra"}, "compattatore mostra: manca il file compilato da mostrare\n"},
       {{"mostra", "Corto_1.dat", "--tratti", "9-3"},
        "compattatore mostra: --tratti vuole un tratto o un intervallo come 120-130, non '9-3'\n"},
+      {{"mostra", "Corto_1.dat", "--tratti", "9-x"},
+       "compattatore mostra: --tratti vuole un tratto o un intervallo come 120-130, non '9-x'\n"},
       {{"mostra", prova::kFileElenco, "--tratti", "3"},
        "compattatore mostra: --tratti vuole il file dei tratti, che non è stato trovato\n"},
   };
