@@ -688,6 +688,17 @@ TEST(Irreversibile, LunghezzaFuoriCampoNonSiRicompila) {
   EXPECT_TRUE(ha(P::codice_ricompilando)) << unisci(d.problemi);
 }
 
+// Stations in every entry up to the boards: more than a source can hold beside them.
+TEST(Irreversibile, TroppeStazioniPerICartelli) {
+  Modello m = rileggi(base());
+  for (int i = 3; i < voce::primo_cartello; ++i) v(m, i) = v(m, 1);
+  const Decompilato d = decompila(m);
+  EXPECT_TRUE(std::any_of(d.problemi.begin(), d.problemi.end(), [](const Problema& p) {
+    return p.tipo == P::troppe_stazioni && p.numero == 79 &&
+           p.valori == std::vector<Problema::Valore>{1, 77};
+  })) << unisci(d.problemi);
+}
+
 INSTANTIATE_TEST_SUITE_P(Casi, Irreversibile, testing::ValuesIn(kIrreversibili),
                          [](const auto& info) { return std::string(info.param.nome); });
 
