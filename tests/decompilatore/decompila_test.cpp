@@ -699,6 +699,22 @@ TEST(Irreversibile, TroppeStazioniPerICartelli) {
   })) << unisci(d.problemi);
 }
 
+// A board on each of 80 free stretches beside the one there is: more than a source can hold.
+TEST(Irreversibile, TroppiCartelli) {
+  Modello m = rileggi(base());
+  int messi = 0;
+  for (int s = 100; messi < 80; ++s) {
+    if (t(m, s).oggetto != oggetto::libero) continue;
+    t(m, s).oggetto = oggetto::cartello;
+    t(m, s).valore_1 = 80;
+    ++messi;
+  }
+  const Decompilato d = decompila(m);
+  EXPECT_TRUE(std::any_of(d.problemi.begin(), d.problemi.end(), [](const Problema& p) {
+    return p.tipo == P::troppi_cartelli && p.valori == std::vector<Problema::Valore>{81, 80};
+  })) << unisci(d.problemi);
+}
+
 INSTANTIATE_TEST_SUITE_P(Casi, Irreversibile, testing::ValuesIn(kIrreversibili),
                          [](const auto& info) { return std::string(info.param.nome); });
 
