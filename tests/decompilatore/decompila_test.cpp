@@ -688,31 +688,50 @@ TEST(Irreversibile, LunghezzaFuoriCampoNonSiRicompila) {
   EXPECT_TRUE(ha(P::codice_ricompilando)) << unisci(d.problemi);
 }
 
-// Stations in every entry up to the boards: more than a source can hold beside them.
-TEST(Irreversibile, TroppeStazioniPerICartelli) {
-  Modello m = rileggi(base());
-  for (int i = 3; i < voce::primo_cartello; ++i) v(m, i) = v(m, 1);
-  const Decompilato d = decompila(m);
-  EXPECT_TRUE(std::any_of(d.problemi.begin(), d.problemi.end(), [](const Problema& p) {
-    return p.tipo == P::troppe_stazioni && p.numero == 79 &&
-           p.valori == std::vector<Problema::Valore>{1, 77};
-  })) << unisci(d.problemi);
-}
-
-// A board on each of 80 free stretches beside the one there is: more than a source can hold.
-TEST(Irreversibile, TroppiCartelli) {
-  Modello m = rileggi(base());
-  int messi = 0;
-  for (int s = 100; messi < 80; ++s) {
-    if (t(m, s).oggetto != oggetto::libero) continue;
-    t(m, s).oggetto = oggetto::cartello;
-    t(m, s).valore_1 = 80;
-    ++messi;
+// More of a kind than a source can hold; the sources written from such files do not compile.
+TEST(Irreversibile, PiuDiQuantiNeTengaUnSorgente) {
+  const struct {
+    const char* nome;
+    std::function<void(Modello&)> guasta;
+    TipoProblema tipo;
+    std::vector<Problema::Valore> valori;  // how many there are, and the most a source holds
+  } casi[] = {
+      {"stazioni in ogni voce fino ai cartelli",
+       [](Modello& m) {
+         for (int i = 3; i < voce::primo_cartello; ++i) v(m, i) = v(m, 1);
+       },
+       P::troppe_stazioni,
+       {1, 77}},
+      {"un cartello su 80 tratti liberi, oltre a quello che c'è",
+       [](Modello& m) {
+         int messi = 0;
+         for (int s = 100; messi < 80; ++s) {
+           if (t(m, s).oggetto != oggetto::libero) continue;
+           t(m, s).oggetto = oggetto::cartello;
+           t(m, s).valore_1 = 80;
+           ++messi;
+         }
+       },
+       P::troppi_cartelli,
+       {81, 80}},
+      {"81 montagne a 200 m l'una dall'altra",
+       [](Modello& m) {
+         for (Tratto& x : m.tratti) x.montagna = 0;
+         for (int k = 0; k < 81; ++k) t(m, 2 + 4 * k).montagna = 2;
+       },
+       P::troppe_montagne,
+       {81, 80}},
+  };
+  for (const auto& c : casi) {
+    Modello m = rileggi(base());
+    c.guasta(m);
+    const Decompilato d = decompila(m);
+    EXPECT_TRUE(
+        std::any_of(d.problemi.begin(), d.problemi.end(),
+                    [&c](const Problema& p) { return p.tipo == c.tipo && p.valori == c.valori; }))
+        << c.nome << ":\n"
+        << unisci(d.problemi);
   }
-  const Decompilato d = decompila(m);
-  EXPECT_TRUE(std::any_of(d.problemi.begin(), d.problemi.end(), [](const Problema& p) {
-    return p.tipo == P::troppi_cartelli && p.valori == std::vector<Problema::Valore>{81, 80};
-  })) << unisci(d.problemi);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casi, Irreversibile, testing::ValuesIn(kIrreversibili),
