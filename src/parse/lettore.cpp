@@ -134,7 +134,13 @@ std::string LettoreVoci::testo_voce() {
     while (pos_ < dati_.size() && dati_[pos_] != ',' && !fine_riga()) ++pos_;
     dopo_le_virgolette(dopo);
   } else {
-    while (pos_ < dati_.size() && dati_[pos_] != ',' && !fine_riga()) voce += dati_[pos_++];
+    size_t fine = pos_;
+    while (fine < dati_.size() && dati_[fine] != ',' && dati_[fine] != '\r' &&
+           dati_[fine] != '\n') {
+      ++fine;
+    }
+    voce.assign(dati_, pos_, fine - pos_);
+    pos_ = fine;
     while (!voce.empty() && spazio(voce.back())) voce.pop_back();
     fine_voce(inizio + voce.size());
   }
