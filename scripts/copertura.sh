@@ -13,6 +13,8 @@ scripts/costruisci.sh copertura
 b=build-copertura
 rm -rf "$b/profili" "$b/copertura"
 mkdir -p "$b/profili"
+# The tests that run the program as the user nobody write their counts here too.
+chmod 1777 "$b/profili"
 
 # Every process writes its counts into a few files per program, merged as they go (%4m).
 set +e

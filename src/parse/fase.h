@@ -316,6 +316,11 @@ class Fase {
   /// A line whose first item matched no keyword of `ambito`.
   void sconosciuta(const Parola& p, Ambito ambito) {
     if (!p.prima) return;
+    // Past the limit the warning is only counted: its message and suggestion are not built.
+    if (avvisi_ >= kAvvisiPerFile) {
+      if (parola_da_segnalare(p.esatta, ambito)) ++avvisi_;
+      return;
+    }
     auto m = parola_sconosciuta(p.esatta, ambito);
     if (!m) return;
     // A keyword of the line source in the train source: the facts for telling that the train

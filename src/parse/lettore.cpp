@@ -134,7 +134,13 @@ std::string LettoreVoci::testo_voce() {
     while (pos_ < dati_.size() && dati_[pos_] != ',' && !fine_riga()) ++pos_;
     dopo_le_virgolette(dopo);
   } else {
-    while (pos_ < dati_.size() && dati_[pos_] != ',' && !fine_riga()) voce += dati_[pos_++];
+    size_t fine = pos_;
+    while (fine < dati_.size() && dati_[fine] != ',' && dati_[fine] != '\r' &&
+           dati_[fine] != '\n') {
+      ++fine;
+    }
+    voce.assign(dati_, pos_, fine - pos_);
+    pos_ = fine;
     while (!voce.empty() && spazio(voce.back())) voce.pop_back();
     fine_voce(inizio + voce.size());
   }
@@ -214,9 +220,15 @@ bool LettoreVoci::prima_della_riga() const {
 
 std::string_view LettoreVoci::riga_da(size_t inizio) const {
   if (inizio > dati_.size()) return {};
-  const size_t fine = dati_.find_first_of("\r\n", inizio);
-  return std::string_view(dati_).substr(
-      inizio, fine == std::string::npos ? std::string::npos : fine - inizio);
+  return std::string_view(dati_).substr(inizio, fine_riga_da(inizio) - inizio);
+}
+
+// The first line-end byte at or after `da`, or the end of the text. (A plain loop: a search for
+// either of two bytes looks each byte up in the pair, which made this the parse's slowest step.)
+size_t LettoreVoci::fine_riga_da(size_t da) const {
+  const size_t n = dati_.size();
+  while (da < n && dati_[da] != '\r' && dati_[da] != '\n') ++da;
+  return da;
 }
 
 Luogo LettoreVoci::luogo(const Posto& p) const {
@@ -250,19 +262,16 @@ std::optional<Posto> LettoreVoci::resto_riga() const {
 
 std::string_view LettoreVoci::testo_riga(int n) const {
   if (n < 1) return {};
-  size_t inizio = 0;
-  int riga = 1;
-  while (riga < n) {
-    const size_t fine = dati_.find_first_of("\r\n", inizio);
-    if (fine == std::string::npos) return {};
-    inizio = fine +
-             ((dati_[fine] == '\r' && fine + 1 < dati_.size() && dati_[fine + 1] == '\n') ? 2 : 1);
-    ++riga;
+  // The offset of each line's first byte, found once: a phase asks for lines again and again.
+  if (inizi_righe_.empty()) {
+    inizi_righe_.push_back(0);
+    for (size_t fine = fine_riga_da(0); fine < dati_.size(); fine = fine_riga_da(fine)) {
+      fine += (dati_[fine] == '\r' && fine + 1 < dati_.size() && dati_[fine + 1] == '\n') ? 2 : 1;
+      inizi_righe_.push_back(fine);
+    }
   }
-  if (inizio > dati_.size()) return {};
-  const size_t fine = dati_.find_first_of("\r\n", inizio);
-  return std::string_view(dati_).substr(
-      inizio, fine == std::string::npos ? std::string::npos : fine - inizio);
+  if (static_cast<size_t>(n) > inizi_righe_.size()) return {};
+  return riga_da(inizi_righe_[static_cast<size_t>(n) - 1]);
 }
 
 }  // namespace compattatore

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/segnalazione.h"
 
@@ -91,6 +92,7 @@ class LettoreVoci {
   void consuma_fine_riga();
   void consuma_delimitatore();
   std::string_view riga_da(size_t inizio) const;
+  size_t fine_riga_da(size_t da) const;
   void virgolette_aperte(const Posto& apertura, bool chiusa);
   void dopo_le_virgolette(size_t da);
 
@@ -108,6 +110,7 @@ class LettoreVoci {
   int letti_ = 0;
   int presi_dopo_ = 0;
   Posto primo_dopo_;
+  mutable std::vector<size_t> inizi_righe_;  // of every line, once testo_riga needs them
 };
 
 }  // namespace compattatore

@@ -45,11 +45,24 @@ std::string prima_parola(std::string_view s) {
   return std::string(s.substr(0, n));
 }
 
+// The section headers of the source that `ambito` belongs to.
+const std::vector<std::string>& intestazioni_di(Ambito ambito) {
+  return ambito != Ambito::treno ? kIntestazioniLinea : kIntestazioniTreno;
+}
+
 std::string tra_virgolette(std::string_view s) { return "'" + std::string(s) + "'"; }
 
 }  // namespace
 
 bool della_linea(std::string_view bassa) { return tra(kGenerale, bassa) || tra(kElementi, bassa); }
+
+bool parola_da_segnalare(std::string_view voce, Ambito ambito) {
+  const std::string bassa = cp1252::minuscole(voce);
+  if (bassa.empty()) return false;
+  if (bassa.front() != '[') return true;
+  const std::vector<std::string>& intestazioni = intestazioni_di(ambito);
+  return !tra(intestazioni, bassa) && forse_intendevi(bassa, intestazioni).has_value();
+}
 
 std::optional<std::string> parola_sconosciuta(std::string_view voce, Ambito ambito) {
   const std::string bassa = cp1252::minuscole(voce);
@@ -57,7 +70,7 @@ std::optional<std::string> parola_sconosciuta(std::string_view voce, Ambito ambi
   if (bassa.empty()) return std::nullopt;
   const bool linea = ambito != Ambito::treno;
   const std::string file = linea ? "del file della linea" : "del file del treno";
-  const std::vector<std::string>& intestazioni = linea ? kIntestazioniLinea : kIntestazioniTreno;
+  const std::vector<std::string>& intestazioni = intestazioni_di(ambito);
 
   if (bassa.front() == '[') {
     if (tra(intestazioni, bassa)) return std::nullopt;

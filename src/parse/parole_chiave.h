@@ -14,6 +14,9 @@ namespace compattatore {
 /// the message (what the item is not, and the keyword it is nearest to), or nothing for an empty
 /// item or a section header of that source.
 std::optional<std::string> parola_sconosciuta(std::string_view voce, Ambito ambito);
+/// parola_sconosciuta would give a message for `voce`: what counts a warning that is not shown,
+/// without building its message and suggestion.
+bool parola_da_segnalare(std::string_view voce, Ambito ambito);
 
 /// The item `bassa` (in lower case) holds a keyword of the line source.
 bool della_linea(std::string_view bassa);

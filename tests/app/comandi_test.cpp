@@ -113,6 +113,8 @@ TEST(RigaDiComando, RiparaDiceCosaHaTolto) {
   prova::scrivi(d / compattatore::nome_temporaneo("a.sim"), "mezzo");
   prova::scrivi(d / compattatore::nome_temporaneo("b.dat"), "");
   prova::scrivi(d / compattatore::nome_blocco("b.dat"), "");
+  // A file under a journal's name that this program did not write: taken away as it is.
+  prova::scrivi(d / compattatore::nome_diario("c.sim"), "non un diario\n");
   const struct {
     std::vector<std::string> argomenti;
     int stato;

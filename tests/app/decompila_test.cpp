@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "support/supporto.h"
 
@@ -87,6 +88,18 @@ TEST(Decompila, UnOggettoCheNessunSorgenteScriveStato2) {
   const auto c = ricompila(d / "sorgenti", d / "di_nuovo");
   EXPECT_EQ(c.stato, 0) << c.err;
   prova::controlla_byte(d / "di_nuovo", prova::kCompilatiAttesi);
+
+  // An unknown object on every free stretch: the first 50 problems are listed, then how many
+  // more there are.
+  for (size_t i = 0; i < tratti.size(); i += 15) {
+    if (tratti[i] == 0) tratti[i] = 7;
+  }
+  prova::scrivi(d / prova::kFileTratti, tratti);
+  fs::create_directory(d / "molti");
+  const auto molti = esegui_programma(
+      {"decompila", d.percorso().string(), "--dir", (d / "molti").string()}, d.percorso());
+  EXPECT_EQ(molti.stato, 2) << molti.err;
+  EXPECT_TRUE(std::regex_search(molti.err, std::regex("\n  e [0-9]+ altri\n$"))) << molti.err;
 }
 
 TEST(Decompila, AltroNomeEAltroTreno) {

@@ -4,6 +4,7 @@
 // document by the test Schema.diagnostiche.)
 #include <gtest/gtest.h>
 
+#include "io/temporanei.h"
 #include "support/supporto.h"
 
 namespace {
@@ -169,6 +170,9 @@ TEST(Esiti, FileECartelleCheNonSiPossonoLeggereOScrivere) {
        2,
        "compattatore confronta: impossibile leggere 'chiusa" + negato},
       {{"ripara", "chiusa"}, 1, "compattatore ripara: impossibile riparare 'chiusa" + negato},
+      {{"disegna", "chiusa", "-o", "p.html", "--osserva"},
+       1,
+       "compattatore disegna: impossibile leggere 'chiusa" + negato},
       {{"disegna", buoni, "-o", "chiusa/p.html"},
        1,
        "compattatore disegna: impossibile scrivere 'chiusa/p.html" + negato},
@@ -186,6 +190,34 @@ TEST(Esiti, FileECartelleCheNonSiPossonoLeggereOScrivere) {
     EXPECT_EQ(prova::elenco_file(p),
               (std::vector<std::string>{prova::kFileTratti, prova::kFileElenco}));
   }
+#endif
+}
+
+// A lock file that another user left, which this user can only read: the lock is taken on it all
+// the same, the run writes its files, and the lock file goes.
+TEST(Esiti, UnFileDiBloccoDiUnAltroUtenteSoloLeggibile) {
+#if defined(_WIN32)
+  GTEST_SKIP() << prova::kSenzaBitPosix;
+#else
+  CartellaTemporanea d;
+  prova::scrivi(d / "P_linea.txt", kLinea);
+  prova::scrivi(d / "P_7-.txt", kTreno);
+  const fs::path out = d / "out";
+  fs::create_directory(out);
+  fs::permissions(d.percorso(),
+                  fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(out, fs::perms::owner_all | fs::perms::others_all);
+  for (const char* f : {"P_linea.dat", "P_7.sim", "P_7.dat"}) {
+    const fs::path blocco = out / compattatore::nome_blocco(f);
+    prova::scrivi(blocco, "");
+    fs::permissions(blocco,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+  }
+  const auto r =
+      esegui_programma({"compila", "P_linea.txt", "P_7-.txt", "--dir", "out"}, d.percorso(), true);
+  EXPECT_EQ(r.stato, 0) << r.err;
+  EXPECT_EQ(prova::elenco_file(out),
+            (std::vector<std::string>{"P_7.dat", "P_7.sim", "P_linea.dat"}));
 #endif
 }
 

@@ -270,6 +270,13 @@ TEST(Mostra, RifiutiConStato1) {
   prova::scrivi(t / "note.txt", "x");
   fs::create_directory(t / "vuota");
   fs::copy_file(prova::cartella_incorporata() / prova::kFileElenco, t / prova::kFileElenco);
+  // One stretch more than the longest route has.
+  prova::scrivi(t / "Lungo_1.dat", std::string((20141 + 1) * 15, '\0'));
+  for (const char* cartella : {"due_tabelle", "due_tracciati"}) fs::create_directory(t / cartella);
+  prova::scrivi(t / "due_tabelle" / "A_1.sim", "");
+  prova::scrivi(t / "due_tabelle" / "B_1.sim", "");
+  prova::scrivi(t / "due_tracciati" / "A_linea.dat", "");
+  prova::scrivi(t / "due_tracciati" / "B_linea.dat", "");
   const struct {
     std::vector<std::string> argomenti;
     const char* messaggio;
@@ -283,10 +290,19 @@ TEST(Mostra, RifiutiConStato1) {
       {{"mostra", "Manca_1.sim"}, "compattatore mostra: il file 'Manca_1.sim' non esiste\n"},
       {{"mostra", "note.txt"}, "compattatore mostra: 'note.txt' non è un file compilato"},
       {{"mostra", "vuota"}, "compattatore mostra: la cartella 'vuota' non contiene file compilati"},
+      {{"mostra", "due_tabelle"},
+       "compattatore mostra: la cartella 'due_tabelle' contiene più scenari ("},
+      {{"mostra", "due_tracciati"},
+       "compattatore mostra: la cartella 'due_tracciati' non contiene un solo scenario ("},
+      {{"mostra", "Lungo_1.dat"},
+       "compattatore mostra: Lungo_1.dat: byte 302115: il file ha 302130 byte, più di quanti ne "
+       "abbia il più lungo file di questo tipo (302115 byte, percorso di 1000000 m)\n"},
       {{"mostra", "Corto_1.dat", "Corto_1.dat"}, "compattatore mostra: due file di tratti"},
       {{"mostra"}, "compattatore mostra: manca il file compilato da mostrare\n"},
       {{"mostra", "Corto_1.dat", "--tratti", "9-3"},
        "compattatore mostra: --tratti vuole un tratto o un intervallo come 120-130, non '9-3'\n"},
+      {{"mostra", "Corto_1.dat", "--tratti", "9-x"},
+       "compattatore mostra: --tratti vuole un tratto o un intervallo come 120-130, non '9-x'\n"},
       {{"mostra", prova::kFileElenco, "--tratti", "3"},
        "compattatore mostra: --tratti vuole il file dei tratti, che non è stato trovato\n"},
   };

@@ -188,6 +188,24 @@ TEST(Osserva, UnErroreLasciaIFileComeUnaCorsaEUnSorgenteToltoSiAttende) {
   EXPECT_EQ(w.interrompi(), 0);
 }
 
+// A page that cannot be written is said in the watch's line; once it can, the line is "ok".
+TEST(Osserva, UnaPaginaCheNonSiPuoScrivere) {
+  CartellaTemporanea d;
+  prova::scrivi(d / "P_linea.txt", kLinea);
+  prova::scrivi(d / "P_7-.txt", treno({2000}));
+  fs::create_directory(d / "p.html");
+  Osservata w({"compila", "P_linea.txt", "P_7-.txt", "--osserva", "--disegna", "p.html"},
+              d.percorso());
+  const std::string conteggi = kConteggi + "1 stazione, 0 segnali, 0 rallentamenti";
+  EXPECT_EQ(w.riga(1), "errore: pagina non scritta: " + conteggi);
+  w.attendi_err("compattatore compila: impossibile scrivere 'p.html': ");
+  fs::remove(d / "p.html");
+  prova::scrivi(d / "P_7-.txt", treno({2000}));
+  EXPECT_EQ(w.riga(2), "ok: " + conteggi);
+  EXPECT_TRUE(fs::is_regular_file(d / "p.html"));
+  EXPECT_EQ(w.interrompi(), 0);
+}
+
 TEST(Osserva, LaCartellaToltaFinisceConStato1) {
   CartellaTemporanea d;
   fs::create_directory(d / "s");

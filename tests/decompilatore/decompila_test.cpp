@@ -525,6 +525,18 @@ const CasoIrreversibile kIrreversibili[] = {
      0,
      {},
      true},
+    {"UltimoPuntoDelTracciatoPieno",
+     [](Modello& m) { m.tracciato.imposta_reale(19000, Asse::x, 1.0); },
+     P::punto_finale_pieno,
+     19000,
+     {19000},
+     true},
+    {"TracciatoDiQuattroPunti",
+     [](Modello& m) { m.tracciato.crea(3); },
+     P::punti_troppo_pochi,
+     0,
+     {4},
+     false},
     {"PendenzaNellUltimoTratto",
      [](Modello& m) { m.tratti.back().pendenza = 100; },
      P::pendenza_in_coda,
@@ -589,6 +601,46 @@ const CasoIrreversibile kIrreversibili[] = {
      84,
      {14000, 420, 380},
      false},
+    {"SegnoDiMontagnaMancante",
+     [](Modello& m) { t(m, 67).oggetto = oggetto::libero; },
+     P::segno_montagna_mancante,
+     67,
+     {},
+     false},
+    // Past the route's end, where no line can put a slowdown.
+    {"RallentamentoOltreIlPercorso",
+     [](Modello& m) {
+       t(m, 380).oggetto = oggetto::inizio_rallentamento;
+       t(m, 380).valore_1 = 40;
+     },
+     P::fuori_percorso,
+     380,
+     {"rallentamento"},
+     true},
+    {"MontagnaOltreIlPercorso",
+     [](Modello& m) { t(m, 380).montagna = 2; },
+     P::montagna_fuori,
+     380,
+     {},
+     true},
+    // Two mountains of different kinds side by side at the route's start: no line can start the
+    // second one where the first ends.
+    {"MontagneAttaccateAllInizio",
+     [](Modello& m) {
+       for (const int s : {1, 2}) t(m, s).montagna = 2;
+       for (const int s : {3, 4}) t(m, s).montagna = 5;
+     },
+     P::montagna_attaccata,
+     3,
+     {5},
+     false},
+    // A warning byte where a source of warnings writes one, with a value none of them writes.
+    {"PreavvisoCheNessunaFonteScrive",
+     [](Modello& m) { t(m, 18).preavviso = 99; },
+     P::preavviso_diverso,
+     18,
+     {99},
+     false},
     // A field no step reads: only the comparison after the compile finds it.
     {"ValoreCheNessunaRigaDa",
      [](Modello& m) { t(m, 200).valore_4 = 9; },
@@ -618,6 +670,67 @@ TEST_P(Irreversibile, DiceCosaEDoveEScriveIlResto) {
   ASSERT_TRUE(y) << unisci(d.linea) << unisci(d.treno);
   if (c.sorgenti_come_prima) {
     EXPECT_TRUE(*y == x) << unisci(d.problemi);
+  }
+}
+
+// A route length no line can give: said, and the sources written from it do not compile, which
+// is said too, with the codes of that compile.
+TEST(Irreversibile, LunghezzaFuoriCampoNonSiRicompila) {
+  Modello m = rileggi(base());
+  v(m, voce::figure_treno).campo_2 = -100;
+  const Decompilato d = decompila(m);
+  const auto ha = [&d](TipoProblema tipo) {
+    return std::any_of(d.problemi.begin(), d.problemi.end(),
+                       [tipo](const Problema& p) { return p.tipo == tipo; });
+  };
+  EXPECT_TRUE(ha(P::lunghezza_fuori_campo)) << unisci(d.problemi);
+  EXPECT_TRUE(ha(P::senza_lunghezza)) << unisci(d.problemi);
+  EXPECT_TRUE(ha(P::codice_ricompilando)) << unisci(d.problemi);
+}
+
+// More of a kind than a source can hold; the sources written from such files do not compile.
+TEST(Irreversibile, PiuDiQuantiNeTengaUnSorgente) {
+  const struct {
+    const char* nome;
+    std::function<void(Modello&)> guasta;
+    TipoProblema tipo;
+    std::vector<Problema::Valore> valori;  // how many there are, and the most a source holds
+  } casi[] = {
+      {"stazioni in ogni voce fino ai cartelli",
+       [](Modello& m) {
+         for (int i = 3; i < voce::primo_cartello; ++i) v(m, i) = v(m, 1);
+       },
+       P::troppe_stazioni,
+       {1, 77}},
+      {"un cartello su 80 tratti liberi, oltre a quello che c'è",
+       [](Modello& m) {
+         int messi = 0;
+         for (int s = 100; messi < 80; ++s) {
+           if (t(m, s).oggetto != oggetto::libero) continue;
+           t(m, s).oggetto = oggetto::cartello;
+           t(m, s).valore_1 = 80;
+           ++messi;
+         }
+       },
+       P::troppi_cartelli,
+       {81, 80}},
+      {"81 montagne a 200 m l'una dall'altra",
+       [](Modello& m) {
+         for (Tratto& x : m.tratti) x.montagna = 0;
+         for (int k = 0; k < 81; ++k) t(m, 2 + 4 * k).montagna = 2;
+       },
+       P::troppe_montagne,
+       {81, 80}},
+  };
+  for (const auto& c : casi) {
+    Modello m = rileggi(base());
+    c.guasta(m);
+    const Decompilato d = decompila(m);
+    EXPECT_TRUE(
+        std::any_of(d.problemi.begin(), d.problemi.end(),
+                    [&c](const Problema& p) { return p.tipo == c.tipo && p.valori == c.valori; }))
+        << c.nome << ":\n"
+        << unisci(d.problemi);
   }
 }
 

@@ -401,6 +401,74 @@ def caso_ingresso_guasto(programma, cartella):
         c.chiedi("textDocument/documentSymbol", {"textDocument": {"uri": uri(tf)}})
 
 
+def caso_sorgenti_e_richieste_insolite(programma, cartella):
+    # The line source's other items and values out of their fields; a save and a whole text;
+    # notifications and messages that are not what they should be; a train source whose line
+    # source is nowhere, and a scenario's name that Windows-1252 cannot hold.
+    linea = ["", "[generale]", "lunghezza percorso,    10000", "[curve]", "pendenza,  2000,  200",
+             "montagna, 3000, 4000, 12", "curva, 6000, s1", "[fine]"]
+    treno = ["[generale]", "stazione,  1025, 24, 300, 0, 0, 0, 0,0,0, 0,0,0, 30, 6,0,0, Alfa",
+             "segnale,  5000, 2, 4, 1, 0, 0, 0, 0,0,0, 0", "rallentamento, 7000, 50, 400, 1, 1, 0",
+             "[fine]", "riferimento fine del file"]
+    lf, tf = cartella_con_scenario(cartella, linea=linea, treno=treno)
+    with sessione(programma, cartella) as c:
+        c.apri(uri(lf), testo(linea))
+        simboli = c.chiedi("textDocument/documentSymbol", {"textDocument": {"uri": uri(lf)}})
+        figli = [f["name"] for s in simboli for f in s.get("children", [])]
+        controlla(figli == ["montagna 3000-4000 m", "curva 6000 m"], figli)
+        for riga, colonna, atteso in [(4, 19, "; fuori dal campo da -100 a 155 (codice "),
+                                      (5, 23, "; memorizzato insieme agli altri valori")]:
+            h = c.chiedi("textDocument/hover", {"textDocument": {"uri": uri(lf)},
+                                                "position": {"line": riga, "character": colonna}})
+            controlla(atteso in h["contents"]["value"], h)
+        # Before any section only the first header is proposed.
+        voci = c.chiedi("textDocument/completion", {"textDocument": {"uri": uri(lf)},
+                                                    "position": {"line": 0, "character": 0}})
+        controlla([v["label"] for v in voci] == ["[generale]"], voci)
+        c.notifica("textDocument/didClose", {"textDocument": {"uri": uri(lf)}})
+
+        # The line source stops at its code 103: the train is not read.
+        c.apri(uri(tf), testo(treno))
+        c.diagnostiche(uri(tf), lambda d: [x.get("code") for x in d] == ["treno-non-letto"])
+        h = c.chiedi("textDocument/hover", {"textDocument": {"uri": uri(tf)},
+                                            "position": {"line": 1, "character": 12}})
+        controlla("; non è multiplo di 50 (codice 8)" in h["contents"]["value"], h)
+        simboli = c.chiedi("textDocument/documentSymbol", {"textDocument": {"uri": uri(tf)}})
+        figli = [f["name"] for s in simboli for f in s.get("children", [])]
+        controlla("rallentamento 7000 m, 50 km/h" in figli, figli)
+        # The line source mended on the disk and the train saved: the train is read from the
+        # disk's line source, up to its station.
+        with open(lf, "wb") as f:
+            f.write(testo(LINEA).encode("cp1252"))
+        c.notifica("textDocument/didSave", {"textDocument": {"uri": uri(tf)}})
+        c.diagnostiche(uri(tf), lambda d: [x.get("code") for x in d] == [8])
+        # A whole new text with the station mended: the signal stands on the line's board.
+        treno[1] = treno[1].replace("1025", "1000")
+        c.cambia(uri(tf), 2, [{"text": testo(treno)}])
+        c.diagnostiche(uri(tf), lambda d: [x.get("code") for x in d] == [16])
+        # A notification without what it needs is passed over; a message that is no object is
+        # refused with a null id.
+        c.notifica("textDocument/didOpen", {"textDocument": {"uri": uri(tf)}})
+        c.manda([1])
+        m = c.risposta(None)
+        controlla(m["error"]["code"] == -32600, m)
+        controlla(c.chiedi("textDocument/hover", {"textDocument": {"uri": uri(tf)},
+                                                  "position": {"line": 1, "character": 12}})
+                  is not None, "il documento aperto prima")
+
+        # No line source for this train: what the check says of it stands at the train's top.
+        os.mkdir(os.path.join(cartella, "sola"))
+        solo = os.path.join(cartella, "sola", "Q_3-.txt")
+        c.apri(uri(solo), testo(TRENO))
+        d = c.diagnostiche(uri(solo), lambda d: len(d) > 0)
+        controlla([(x.get("code"), x["range"]["start"]) for x in d]
+                  == [(101, {"line": 0, "character": 0})], d)
+        # A scenario named with a character Windows-1252 has not.
+        omega = os.path.join(cartella, "\u03a9_linea.txt")
+        c.apri(uri(omega), testo(LINEA))
+        c.diagnostiche(uri(omega))
+
+
 def caso_lento_documenti_grandi(programma, cartella):
     lf, tf = cartella_con_scenario(cartella)
     with sessione(programma, cartella) as c:

@@ -78,11 +78,15 @@ TEST(Indirizzi, FileAndataERitorno) {
   EXPECT_EQ(p->generic_string(), "/tmp/una cartella/P_linea.txt");
   EXPECT_EQ(uri_da_percorso(*p), "file:///tmp/una%20cartella/P_linea.txt");
   EXPECT_FALSE(percorso_da_uri("untitled:Senza nome-1"));
+  EXPECT_FALSE(percorso_da_uri("file://host"));
+  // Escapes in either case, a Windows drive, an escape cut short.
+  EXPECT_EQ(percorso_da_uri("file:///tmp/Citt%c3%A0%2")->generic_string(), "/tmp/Città%2");
+  EXPECT_EQ(percorso_da_uri("file:///C:/P_linea.txt")->generic_string(), "C:/P_linea.txt");
 }
 
 TEST(Cornice, MessaggiIntestazioniGuasteEFineDelFlusso) {
   std::istringstream in(
-      "Content-Length: 2\r\n\r\n{}"
+      "\r\n\r\nContent-Length: 2\r\n\r\n{}"
       "Content-Type: application/vscode-jsonrpc; charset=utf-8\r\ncontent-length:3\r\n\r\n[1]"
       "X-Altro: 1\r\n\r\n"
       "Content-Length: dieci\r\n\r\n"

@@ -15,6 +15,7 @@
 #include "model/ruoli_voci.h"
 #include "parse/fasi.h"
 #include "parse/lettore.h"
+#include "parse/parole_chiave.h"
 #include "support/supporto.h"
 
 namespace compattatore {
@@ -315,6 +316,26 @@ TEST(ParoleDellaTabella, RiconoscimentoDelleParoleChiave) {
     const auto dello_stesso = corsa.avvisi(c.avviso);
     ASSERT_EQ(dello_stesso.size(), 1u) << c.voce;
     EXPECT_EQ(dello_stesso[0], c.messaggio);
+  }
+}
+
+// Past the limit of warnings a file's unknown items are counted, not described: the count must
+// take exactly the items that would have had a message.
+TEST(ParoleDellaTabella, UnAvvisoTaciutoSiContaComeUnoMostrato) {
+  const char* voci[] = {"Sfondo uno", "progressiva chilometrica dre",
+                        "curvad4",    "[curv]",
+                        "[curve]",    "[Pendenze]",
+                        "[zzzzzz]",   "",
+                        "sfondo uno", "stazione",
+                        "[stazion]",  "[aderenze]",
+                        "pendenza",   "numero: 5",
+                        "[generale]", "[fine]",
+                        "\xE0\xE8 x", "[generle]"};
+  for (const Ambito a : {Ambito::linea_generale, Ambito::linea_elementi, Ambito::treno}) {
+    for (const char* v : voci) {
+      EXPECT_EQ(parola_da_segnalare(v, a), parola_sconosciuta(v, a).has_value())
+          << v << " in " << static_cast<int>(a);
+    }
   }
 }
 

@@ -42,7 +42,17 @@ namespace {
 constexpr uid_t kNessuno = 65534;
 bool lascia_privilegi() {
   if (::geteuid() != 0) return true;
-  return ::setgroups(0, nullptr) == 0 && ::setgid(kNessuno) == 0 && ::setuid(kNessuno) == 0;
+  if (::setgroups(0, nullptr) != 0 || ::setgid(kNessuno) != 0 || ::setuid(kNessuno) != 0) {
+    return false;
+  }
+  // A coverage build's program writes its counts where LLVM_PROFILE_FILE says: into files of
+  // its own for this user, who cannot write those that root's processes made.
+  if (const char* p = std::getenv("LLVM_PROFILE_FILE"); p != nullptr && *p != '\0') {
+    const fs::path f(p);
+    ::setenv("LLVM_PROFILE_FILE", (f.parent_path() / ("nessuno-" + f.filename().string())).c_str(),
+             1);
+  }
+  return true;
 }
 }  // namespace
 
