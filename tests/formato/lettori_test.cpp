@@ -203,6 +203,17 @@ std::function<PezziDaLeggere()> a_passi(const std::string& byte, size_t passo) {
   };
 }
 
+// The message of the read error that `leggi` throws, "" when it throws none.
+template <class F>
+std::string errore_di(F leggi) {
+  try {
+    leggi();
+  } catch (const ErroreLettura& e) {
+    return e.what();
+  }
+  return {};
+}
+
 TEST(LeggiTracciato, APezziComeIntero) {
   // Values cut anywhere by the end of a read give the same plan, and a broken file the same
   // error at the same byte, as the whole file in memory.
@@ -216,17 +227,8 @@ TEST(LeggiTracciato, APezziComeIntero) {
     EXPECT_TRUE(leggi_tracciato(a_passi(buono, passo), "f") == modello_di_prova().tracciato)
         << passo;
     for (const std::string& guasto : guasti) {
-      std::string intero, a_pezzi;
-      try {
-        leggi_tracciato(guasto, "f");
-      } catch (const ErroreLettura& e) {
-        intero = e.what();
-      }
-      try {
-        leggi_tracciato(a_passi(guasto, passo), "f");
-      } catch (const ErroreLettura& e) {
-        a_pezzi = e.what();
-      }
+      const std::string intero = errore_di([&] { leggi_tracciato(guasto, "f"); });
+      const std::string a_pezzi = errore_di([&] { leggi_tracciato(a_passi(guasto, passo), "f"); });
       EXPECT_FALSE(intero.empty());
       EXPECT_EQ(a_pezzi, intero) << passo;
     }
@@ -236,7 +238,7 @@ TEST(LeggiTracciato, APezziComeIntero) {
 TEST(LeggiTracciato, IPuntiAttesiRisparmianoUnaLetturaSoloSeGiusti) {
   // The right number of points reads the file once; any other number, or one out of range,
   // reads the same plan the long way (count, then read), and a broken file gives the same error.
-  const Tracciato& atteso = modello_di_prova().tracciato;
+  const Tracciato atteso = modello_di_prova().tracciato;
   const std::string buono = byte_tracciato(atteso);
   const std::string guasto = buono.substr(0, 20) + Attesi().i16(9).byte() + buono.substr(20);
   const std::pair<size_t, int> casi[] = {{atteso.punti(), 1},
@@ -253,19 +255,10 @@ TEST(LeggiTracciato, IPuntiAttesiRisparmianoUnaLetturaSoloSeGiusti) {
     };
     EXPECT_TRUE(leggi_tracciato(apri, "f", punti) == atteso) << punti;
     EXPECT_EQ(aperture, aperture_attese) << punti;
-    std::string senza, con;
-    try {
-      leggi_tracciato(guasto, "f");
-    } catch (const ErroreLettura& e) {
-      senza = e.what();
-    }
-    try {
-      leggi_tracciato(a_passi(guasto, 4096), "f", punti);
-    } catch (const ErroreLettura& e) {
-      con = e.what();
-    }
+    const std::string senza = errore_di([&] { leggi_tracciato(guasto, "f"); });
     EXPECT_FALSE(senza.empty());
-    EXPECT_EQ(con, senza) << punti;
+    EXPECT_EQ(errore_di([&] { leggi_tracciato(a_passi(guasto, 4096), "f", punti); }), senza)
+        << punti;
   }
 }
 
