@@ -100,8 +100,8 @@ class Temporaneo {
 
 class ScrittoreFile final : public Scrittore {
  public:
-  ScrittoreFile(pf::Maniglia m, const fs::path& destinazione)
-      : m_(m), destinazione_(destinazione) {}
+  ScrittoreFile(pf::Maniglia m, const fs::path& destinazione, bool durevole)
+      : m_(m), destinazione_(destinazione), durevole_(durevole) {}
 
   void scrivi(std::string_view pezzo) override {
     if (buffer_.size() + pezzo.size() > kBlocco) svuota();
@@ -120,11 +120,24 @@ class ScrittoreFile final : public Scrittore {
   void manda(std::string_view dati) {
     if (dati.empty()) return;
     if (const std::error_code ec = pf::scrivi(m_, dati)) throw ErroreFile(destinazione_, ec);
+    scritti_ += dati.size();
+    // A large file that will be flushed goes to the disk while the rest of it is encoded: its
+    // flush then waits only for the last part.
+    if (durevole_ && scritti_ - avviati_ >= kAvvio) {
+      pf::avvia_scrittura_su_disco(m_, avviati_, scritti_ - avviati_);
+      avviati_ = scritti_;
+    }
   }
+
+  // How much is written before the system is asked to start writing it out.
+  static constexpr uint64_t kAvvio = 1024 * 1024;
 
   pf::Maniglia m_;
   const fs::path& destinazione_;
+  const bool durevole_;
   std::string buffer_;
+  uint64_t scritti_ = 0;
+  uint64_t avviati_ = 0;
 };
 
 // No folder stands where the file is to go, and its name fits the file system. Returns the
@@ -316,7 +329,7 @@ void Sostituzione::prepara(const fs::path& destinazione,
       throw ErroreFile(destinazione, ec);
     }
   }
-  ScrittoreFile scrittore(t.maniglia(), destinazione);
+  ScrittoreFile scrittore(t.maniglia(), destinazione, durata == Durata::durevole);
   contenuto(scrittore);
   scrittore.svuota();
   Preparato& p = preparati_.emplace_back();

@@ -23,6 +23,10 @@ inline constexpr Maniglia kNessunaManiglia = -1;
 std::error_code crea_esclusivo(const std::filesystem::path& file, Maniglia& m);
 /// Writes all of `dati` at the current end of `m`.
 std::error_code scrivi(Maniglia m, std::string_view dati);
+/// Asks the system to start writing the `quanti` bytes of `m` from `da` on to the disk, without
+/// waiting: the later flush then finds them on their way. Only a hint: it flushes nothing that the
+/// flush does not flush, and a system without it, or a failure, is no error.
+void avvia_scrittura_su_disco(Maniglia m, std::uint64_t da, std::uint64_t quanti);
 /// Gives the open file `m` the permission bits `permessi`.
 std::error_code imposta_permessi(Maniglia m, std::filesystem::perms permessi);
 /// Flushes `m` to the disk and closes it; it is closed even when the flush fails.

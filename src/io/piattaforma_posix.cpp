@@ -159,6 +159,17 @@ std::error_code scrivi(Maniglia m, std::string_view dati) {
   return {};
 }
 
+void avvia_scrittura_su_disco(Maniglia m, std::uint64_t da, std::uint64_t quanti) {
+#if defined(__linux__)
+  (void)::sync_file_range(fd(m), static_cast<off_t>(da), static_cast<off_t>(quanti),
+                          SYNC_FILE_RANGE_WRITE);
+#else
+  (void)m;
+  (void)da;
+  (void)quanti;
+#endif
+}
+
 std::error_code imposta_permessi(Maniglia m, fs::perms permessi) {
   if (::fchmod(fd(m), static_cast<mode_t>(permessi)) != 0) return ultimo_errore();
   return {};

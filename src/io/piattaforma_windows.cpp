@@ -259,6 +259,9 @@ std::error_code crea_esclusivo(const fs::path& file, Maniglia& m) {
   return {};
 }
 
+// Windows writes a file's cache out on its own schedule; the flush does the rest.
+void avvia_scrittura_su_disco(Maniglia, std::uint64_t, std::uint64_t) {}
+
 std::error_code scrivi(Maniglia m, std::string_view dati) {
   const char* p = dati.data();
   size_t resto = dati.size();
