@@ -705,37 +705,51 @@ TEST_P(Irreversibile, DiceCosaEDoveEScriveIlResto) {
   }
 }
 
-// Files whose rebuilt sources do not compile: said, with what stopped that compile and its codes.
+// Files whose rebuilt sources do not compile: said, and the code that stopped that compile is
+// listed at the rebuilt line that set it.
 TEST(Irreversibile, ISorgentiRicostruitiNonSiRicompilano) {
   const struct {
     const char* nome;
     std::function<void(Modello&)> guasta;
-    std::vector<TipoProblema> tipi;
+    std::vector<TipoProblema> tipi;  // what no line gives, and why the sources give no files
+    Codice codice;                   // the code that stopped their compile
+    const char* riga;                // how the line of the rebuilt line source that set it begins
   } casi[] = {
-      // A route length no line can give.
       {"lunghezza fuori campo",
        [](Modello& m) { v(m, voce::figure_treno).campo_2 = -100; },
-       {P::lunghezza_fuori_campo, P::senza_lunghezza, P::codice_ricompilando}},
-      // Alfa's zone at the route's start: its line puts the stopping point on stretch 1, whose
-      // first value is a reserved field.
-      {"una fermata sul tratto 1",
-       [](Modello& m) {
-         v(m, 1).campo_1 = 0;
-         v(m, 1).campo_3 = 50;
-         v(m, 1).campo_2 = 100;
-       },
-       {P::campo_riservato}},
+       {P::lunghezza_fuori_campo, P::senza_lunghezza},
+       Codice::lunghezza_fuori_campo,
+       "lunghezza percorso"},
+      // A board on stretch 1: its line puts the board's entry in a reserved field.
+      {"un cartello sul tratto 1",
+       [](Modello& m) { t(m, 1).oggetto = oggetto::cartello; },
+       {P::campo_riservato},
+       Codice::campo_riservato_1,
+       "cartello_indicatore"},
   };
   for (const auto& c : casi) {
     Modello m = rileggi(base());
     c.guasta(m);
     const Decompilato d = decompila(m);
+    const auto ha = [&d](auto&& condizione) {
+      return std::any_of(d.problemi.begin(), d.problemi.end(), condizione);
+    };
     for (const TipoProblema tipo : c.tipi) {
-      EXPECT_TRUE(std::any_of(d.problemi.begin(), d.problemi.end(),
-                              [tipo](const Problema& p) { return p.tipo == tipo; }))
+      EXPECT_TRUE(ha([tipo](const Problema& p) { return p.tipo == tipo; }))
           << c.nome << ": " << riga_problema(tipo).nome << "\n"
           << unisci(d.problemi);
     }
+    EXPECT_TRUE(ha([&](const Problema& p) {
+      if (p.tipo != P::codice_ricompilando || !p.codice || p.codice->codice != c.codice) {
+        return false;
+      }
+      const Luogo& l = p.codice->luogo;
+      return l.file == "sorgente della linea" && l.riga >= 1 &&
+             static_cast<size_t>(l.riga) <= d.linea.size() &&
+             d.linea[static_cast<size_t>(l.riga - 1)].starts_with(c.riga);
+    })) << c.nome
+        << ":\n"
+        << unisci(d.problemi) << unisci(d.linea);
   }
 }
 
