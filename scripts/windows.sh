@@ -14,7 +14,13 @@ scripts/costruisci.sh windows
 
 stato=0
 scripts/wine.sh --prepara
-ctest --preset windows -j"$(nproc)" || stato=$?
+if ! ctest --preset windows -j"$(nproc)"; then
+  # Under Wine on a heavily loaded machine a test has failed once that passed in every other run,
+  # alone or repeated: the failure is printed above (GTEST_BRIEF keeps it short), the failed ctest
+  # test is run once more, and only a second failure fails the step. Linux tests get no second try.
+  echo "== di nuovo, una volta, le prove fallite sotto Wine"
+  ctest --preset windows --rerun-failed || stato=$?
+fi
 scripts/wine.sh --fine
 
 echo "== stessi byte su Linux e su Windows"
