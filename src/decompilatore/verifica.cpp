@@ -55,6 +55,8 @@ Prova compila(const Ricostruzione& r, const std::vector<std::string>& linea,
   }
   p.m = std::move(c.modello);
   p.codici = std::move(errori.segnalazioni);
+  // The failed check, at the rebuilt line of the object on stretch 1, is listed with the codes.
+  if (c.arresto) p.codici.push_back(std::move(*c.arresto));
   return p;
 }
 

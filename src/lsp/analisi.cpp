@@ -36,17 +36,21 @@ FileCoppia prepara(const std::filesystem::path& percorso, const Documenti& docs)
     try {
       f.testo =
           std::make_shared<const TestoDocumento>(TestoDocumento::da_byte(leggi_file(percorso)));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
       f.testo = nullptr;
+      f.guasto = e.what();
     }
   }
   return f;
 }
 
+// A file on disk that could not be read is the compile's run-time fault, as in a run: only a
+// file that is not there is a missing source.
 Sorgente sorgente(const FileCoppia& f) {
   if (f.testo) return Sorgente::testo(f.nome, f.testo->testo());
   Sorgente s{f.nome};
-  s.stato = Sorgente::Stato::mancante;
+  s.stato = f.guasto.empty() ? Sorgente::Stato::mancante : Sorgente::Stato::illeggibile;
+  s.guasto = f.guasto;
   return s;
 }
 

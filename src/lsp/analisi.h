@@ -24,8 +24,9 @@ struct FileCoppia {
   std::filesystem::path percorso;
   std::string nome;                             // the file's name, as diagnostics give it
   std::string uri;                              // the editor's address when it is open
-  std::shared_ptr<const TestoDocumento> testo;  // null when neither open nor on disk
+  std::shared_ptr<const TestoDocumento> testo;  // null when neither open nor read from disk
   bool aperto = false;
+  std::string guasto;  // why the file on disk could not be read, when it could not
 };
 
 /// What one compile of a pair found.

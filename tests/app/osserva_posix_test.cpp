@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <thread>
 
@@ -204,6 +205,65 @@ TEST(Osserva, UnaPaginaCheNonSiPuoScrivere) {
   EXPECT_EQ(w.riga(2), "ok: " + conteggi);
   EXPECT_TRUE(fs::is_regular_file(d / "p.html"));
   EXPECT_EQ(w.interrompi(), 0);
+}
+
+// What stops a compile under the watch is its line, and the watch goes on: a reserved field
+// filled, a compiled file that cannot be written (a folder in its place), a source that is no
+// text. A compiled file that would replace a source ends the watch, as it ends a plain run.
+TEST(Osserva, GliErroriDiUnaCompilazioneNellaSuaRiga) {
+  CartellaTemporanea d;
+  prova::scrivi(d / "P_linea.txt", kLinea);
+  prova::scrivi(d / "P_7-.txt", treno({2000}));
+  Osservata w({"compila", "P_linea.txt", "P_7-.txt", "--osserva"}, d.percorso());
+  const std::string conteggi = kConteggi + "1 stazione, 0 segnali, 0 rallentamenti";
+  EXPECT_EQ(w.riga(1), "ok: " + conteggi);
+  std::map<std::string, std::string> prima;
+  for (const char* f : {"P_linea.dat", "P_7.sim", "P_7.dat"}) prima[f] = prova::leggi(d / f);
+  const auto come_prima = [&] {
+    for (const auto& [f, byte] : prima) EXPECT_EQ(prova::leggi(d / f), byte) << f;
+  };
+
+  // A board at 0 m fills a reserved field of stretch 1: the code, its line, and what to change.
+  salva_rinominando(
+      d / "P_linea.txt",
+      prova::sorgente_linea({"indicatori_vmax,  0,  65,  70,  80,  0,  ,  ,  ,  0"}, 10000));
+  EXPECT_EQ(w.riga(2), "errore 1250, nessun file scritto");
+  w.attendi_err("compattatore: campo riservato occupato");
+  EXPECT_NE(w.err().find("P_linea.txt:4:1: errore 1250: campo riservato occupato"),
+            std::string::npos)
+      << w.err();
+  EXPECT_NE(w.err().find("sposta l'oggetto più avanti"), std::string::npos) << w.err();
+  come_prima();
+
+  // The source mended, and a folder where the table goes: none of the group is written.
+  fs::remove(d / "P_7.sim");
+  fs::create_directory(d / "P_7.sim");
+  salva_rinominando(d / "P_linea.txt", kLinea);
+  EXPECT_EQ(w.riga(3), "errore: nessun file scritto");
+  w.attendi_err("compattatore: impossibile scrivere ./P_7.sim: ");
+  EXPECT_EQ(prova::leggi(d / "P_linea.dat"), prima["P_linea.dat"]);
+  EXPECT_EQ(prova::leggi(d / "P_7.dat"), prima["P_7.dat"]);
+  fs::remove(d / "P_7.sim");
+
+  // A source that is no text: said as a run says it, and the watch waits for the next save.
+  salva_rinominando(d / "P_7-.txt", treno({2000}) + std::string(1, '\0'));
+  EXPECT_EQ(w.riga(4), "errore: 'P_7-.txt' non è un file di testo (contiene byte nulli)");
+  EXPECT_FALSE(fs::exists(d / "P_7.sim"));
+
+  // The mended train saved under a second name, the table's: the compile would write over the
+  // source. Nothing is written, and the watch ends with status 1.
+  const fs::path temporaneo = d / ".salva-P_7-.txt";
+  prova::scrivi(temporaneo, treno({2000}));
+  fs::create_hard_link(temporaneo, d / "P_7.sim");
+  fs::rename(temporaneo, d / "P_7-.txt");
+  EXPECT_EQ(w.fine(), 1);
+  EXPECT_NE(w.err().find("compattatore compila: il file compilato './P_7.sim' sostituirebbe il "
+                         "sorgente 'P_7-.txt'"),
+            std::string::npos)
+      << w.err();
+  EXPECT_EQ(w.righe(4).size(), 4u);
+  EXPECT_EQ(prova::leggi(d / "P_7-.txt"), treno({2000}));
+  EXPECT_EQ(prova::leggi(d / "P_7.dat"), prima["P_7.dat"]);
 }
 
 TEST(Osserva, LaCartellaToltaFinisceConStato1) {

@@ -15,6 +15,7 @@
 #include "formato/lettori.h"
 #include "formato/scenario_compilato.h"
 #include "model/regole.h"
+#include "parse/traccia.h"
 #include "sources/scenario.h"
 #include "sources/testo.h"
 #include "support/supporto.h"
@@ -641,6 +642,37 @@ const CasoIrreversibile kIrreversibili[] = {
      18,
      {99},
      false},
+    // Beta's zone moved to end one stretch after Alfa's: their approach bytes overlap, and those
+    // stored are Alfa's, as if Beta were written first; but stations keep their order.
+    {"PreavvisiDiStazioniSenzaOrdine",
+     [](Modello& m) {
+       const int32_t verso_alfa = v(m, 1).campo_2 + kMetriTratto - v(m, 2).campo_2;
+       for (int32_t* campo : {&v(m, 2).campo_1, &v(m, 2).campo_2, &v(m, 2).campo_3}) {
+         *campo += verso_alfa;
+       }
+     },
+     P::preavvisi_senza_ordine,
+     0,
+     {},
+     false},
+    // A curve in the plan's last 100 m, past where a line can start one: the straight of the
+    // sources there.
+    {"CurvaOltreIlPercorso",
+     [](Modello& m) {
+       Tracciato& p = m.tracciato;
+       const auto punto = [&p](size_t c) {
+         return Punto{p.valore(c, Asse::x), p.valore(c, Asse::y)};
+       };
+       for (size_t c = 18950; c <= 18998; ++c) {
+         const Punto q = passo_curvo(punto(c - 2), punto(c - 1), kCurvature[3]);
+         p.imposta_reale(c, Asse::x, q.x);
+         p.imposta_reale(c, Asse::y, q.y);
+       }
+     },
+     P::curva_fuori,
+     18950,
+     {18950, 18998, kUltimoMetroTracciato},
+     true},
     // A field no step reads: only the comparison after the compile finds it.
     {"ValoreCheNessunaRigaDa",
      [](Modello& m) { t(m, 200).valore_4 = 9; },
@@ -673,19 +705,52 @@ TEST_P(Irreversibile, DiceCosaEDoveEScriveIlResto) {
   }
 }
 
-// A route length no line can give: said, and the sources written from it do not compile, which
-// is said too, with the codes of that compile.
-TEST(Irreversibile, LunghezzaFuoriCampoNonSiRicompila) {
-  Modello m = rileggi(base());
-  v(m, voce::figure_treno).campo_2 = -100;
-  const Decompilato d = decompila(m);
-  const auto ha = [&d](TipoProblema tipo) {
-    return std::any_of(d.problemi.begin(), d.problemi.end(),
-                       [tipo](const Problema& p) { return p.tipo == tipo; });
+// Files whose rebuilt sources do not compile: said, and the code that stopped that compile is
+// listed at the rebuilt line that set it.
+TEST(Irreversibile, ISorgentiRicostruitiNonSiRicompilano) {
+  const struct {
+    const char* nome;
+    std::function<void(Modello&)> guasta;
+    std::vector<TipoProblema> tipi;  // what no line gives, and why the sources give no files
+    Codice codice;                   // the code that stopped their compile
+    const char* riga;                // how the line of the rebuilt line source that set it begins
+  } casi[] = {
+      {"lunghezza fuori campo",
+       [](Modello& m) { v(m, voce::figure_treno).campo_2 = -100; },
+       {P::lunghezza_fuori_campo, P::senza_lunghezza},
+       Codice::lunghezza_fuori_campo,
+       "lunghezza percorso"},
+      // A board on stretch 1: its line puts the board's entry in a reserved field.
+      {"un cartello sul tratto 1",
+       [](Modello& m) { t(m, 1).oggetto = oggetto::cartello; },
+       {P::campo_riservato},
+       Codice::campo_riservato_1,
+       "cartello_indicatore"},
   };
-  EXPECT_TRUE(ha(P::lunghezza_fuori_campo)) << unisci(d.problemi);
-  EXPECT_TRUE(ha(P::senza_lunghezza)) << unisci(d.problemi);
-  EXPECT_TRUE(ha(P::codice_ricompilando)) << unisci(d.problemi);
+  for (const auto& c : casi) {
+    Modello m = rileggi(base());
+    c.guasta(m);
+    const Decompilato d = decompila(m);
+    const auto ha = [&d](auto&& condizione) {
+      return std::any_of(d.problemi.begin(), d.problemi.end(), condizione);
+    };
+    for (const TipoProblema tipo : c.tipi) {
+      EXPECT_TRUE(ha([tipo](const Problema& p) { return p.tipo == tipo; }))
+          << c.nome << ": " << riga_problema(tipo).nome << "\n"
+          << unisci(d.problemi);
+    }
+    EXPECT_TRUE(ha([&](const Problema& p) {
+      if (p.tipo != P::codice_ricompilando || !p.codice || p.codice->codice != c.codice) {
+        return false;
+      }
+      const Luogo& l = p.codice->luogo;
+      return l.file == "sorgente della linea" && l.riga >= 1 &&
+             static_cast<size_t>(l.riga) <= d.linea.size() &&
+             d.linea[static_cast<size_t>(l.riga - 1)].starts_with(c.riga);
+    })) << c.nome
+        << ":\n"
+        << unisci(d.problemi) << unisci(d.linea);
+  }
 }
 
 // More of a kind than a source can hold; the sources written from such files do not compile.

@@ -49,11 +49,24 @@ def uri(percorso):
     return "file://" + urllib.parse.quote(os.path.abspath(percorso))
 
 
+NESSUNO = 65534  # the user nobody
+
+
 class Cliente:
-    def __init__(self, programma, cartella):
+    def __init__(self, programma, cartella, senza_privilegi=False):
+        # With `senza_privilegi` the server cannot override file permissions: as root it runs as
+        # the user nobody, and a coverage build writes its counts into files of that user's own.
+        altro = {}
+        if senza_privilegi and os.geteuid() == 0:
+            altro = {"user": NESSUNO, "group": NESSUNO, "extra_groups": []}
+            profilo = os.environ.get("LLVM_PROFILE_FILE")
+            if profilo:
+                testa, coda = os.path.split(profilo)
+                altro["env"] = dict(os.environ,
+                                    LLVM_PROFILE_FILE=os.path.join(testa, "nessuno-" + coda))
         self.processo = subprocess.Popen(
             [programma, "lsp"], cwd=cartella, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-            stderr=subprocess.PIPE)
+            stderr=subprocess.PIPE, **altro)
         self.arrivi = queue.Queue()
         self.notifiche = []
         self.prossimo_id = 1
@@ -156,9 +169,9 @@ class Cliente:
 
 
 @contextlib.contextmanager
-def sessione(programma, cartella):
+def sessione(programma, cartella, senza_privilegi=False):
     """A server past `initialize`, which must end with status 0 after `shutdown` and `exit`."""
-    c = Cliente(programma, cartella)
+    c = Cliente(programma, cartella, senza_privilegi)
     try:
         c.inizia()
         yield c
@@ -467,6 +480,22 @@ def caso_sorgenti_e_richieste_insolite(programma, cartella):
         omega = os.path.join(cartella, "\u03a9_linea.txt")
         c.apri(uri(omega), testo(LINEA))
         c.diagnostiche(uri(omega))
+
+
+def caso_linea_illeggibile_sul_disco(programma, cartella):
+    # A line source on the disk that the server may not read is no missing file: the error of a
+    # read that failed, with the file and the system's reason, at the top of the open train.
+    lf, tf = cartella_con_scenario(cartella)
+    os.chmod(lf, 0)
+    os.chmod(cartella, 0o755)  # the user nobody goes into the folder
+    with sessione(programma, cartella, senza_privilegi=True) as c:
+        c.apri(uri(tf), testo(TRENO))
+        d = c.diagnostiche(uri(tf), lambda d: len(d) > 0)
+        controlla([(x.get("code"), x["range"]["start"]) for x in d]
+                  == [(25, {"line": 0, "character": 0}),
+                      ("treno-non-letto", {"line": 0, "character": 0})], d)
+        controlla(d[0]["message"].startswith(
+            "errore durante la lettura: " + lf + ": permesso negato"), d)
 
 
 def caso_lento_documenti_grandi(programma, cartella):
