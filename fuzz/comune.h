@@ -55,6 +55,13 @@ class Parola : public Segnalatore {
   Codice codice_ = Codice::nessuno;
 };
 
+/// The number of bytes the writer of `tipo` hands over for `c`: every piece is made, none kept.
+inline size_t byte_scritti(const Compilazione& c, TipoCompilato tipo) {
+  size_t n = 0;
+  c.scrivi(tipo, [&n](std::string_view pezzo) { n += pezzo.size(); });
+  return n;
+}
+
 /// The run's compile of `linea` and `treno`, then the bytes of every file it gives, each checked
 /// against the size its model says.
 inline void compila(const std::string& linea, const std::string& treno,
@@ -63,8 +70,11 @@ inline void compila(const std::string& linea, const std::string& treno,
   const Compilazione c = compila_testi(Identita{"Fuzz", "1"}, Sorgente::testo("F_linea.txt", linea),
                                        Sorgente::testo("F_1-.txt", treno), o, errori);
   if (!c.completa()) return;
-  if (c.byte(TipoCompilato::tratti).size() != 15 * c.modello.tratti.size()) __builtin_trap();
-  c.byte(TipoCompilato::elenco);
+  // 15 bytes a stretch; 34 an entry, and its text.
+  if (byte_scritti(c, TipoCompilato::tratti) != 15 * c.modello.tratti.size()) __builtin_trap();
+  size_t elenco = 0;
+  for (const Voce& v : c.modello.elenco) elenco += 34 + v.testo.size();
+  if (byte_scritti(c, TipoCompilato::elenco) != elenco) __builtin_trap();
   // The plan's file holds no count: read back, it must give the same plan.
   if (o.con_tracciato &&
       leggi_tracciato(c.byte(TipoCompilato::tracciato), "F_linea.dat") != c.modello.tracciato) {

@@ -158,6 +158,17 @@ Segnalazione campo_riservato(const Compilazione& c, Codice codice) {
   return s;
 }
 
+// The steps after the parse, in place: the code-marker pass, the reserved-field checks and the
+// check codes.
+void completa_in(Compilazione& c, Segnalatore& errori) {
+  const Completamento esito = completa(c.modello, errori, &c.origini);
+  c.segni_di_codice = esito.segni_di_codice;
+  if (esito.codice != Codice::nessuno) {
+    c.fine = FineCompilazione::campo_riservato;
+    c.arresto = campo_riservato(c, esito.codice);
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> testo_sorgente(std::string byte, const std::string& file,
@@ -198,22 +209,15 @@ Compilazione compila_testi(const Identita& identita, const Sorgente& linea, cons
     c.fine = FineCompilazione::non_dimensionata;
     return c;
   }
-  Compilazione completa = completa_modello(std::move(c.modello), std::move(c.origini), errori);
-  completa.letta_linea = c.letta_linea;
-  completa.letto_treno = c.letto_treno;
-  return completa;
+  completa_in(c, errori);
+  return c;
 }
 
 Compilazione completa_modello(Modello modello, Origini origini, Segnalatore& errori) {
   Compilazione c;
   c.modello = std::move(modello);
   c.origini = std::move(origini);
-  const Completamento esito = completa(c.modello, errori, &c.origini);
-  c.segni_di_codice = esito.segni_di_codice;
-  if (esito.codice != Codice::nessuno) {
-    c.fine = FineCompilazione::campo_riservato;
-    c.arresto = campo_riservato(c, esito.codice);
-  }
+  completa_in(c, errori);
   return c;
 }
 

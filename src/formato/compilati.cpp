@@ -1,6 +1,7 @@
 #include "formato/compilati.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -48,11 +49,14 @@ class Pezzo {
     spazio(sizeof v);
     campo(v);
   }
-  /// A length-prefixed text: 16-bit length, then its bytes.
-  void testo(const std::string& t) {
-    static_assert(kTestoVoce.larghezza() == sizeof(uint16_t));
-    metti(entro<uint16_t>(static_cast<int64_t>(t.size()), "lunghezza del testo"));
-    std::string_view resto = t;
+  /// `n` bytes at once (n at most kMinimo), with the room check.
+  void blocco(const char* b, size_t n) {
+    spazio(n);
+    std::memcpy(byte_.get() + pieno_, b, n);
+    pieno_ += n;
+  }
+  /// Bytes of any length.
+  void testo(std::string_view resto) {
     while (!resto.empty()) {
       if (pieno_ == capienza_) consegna();
       const size_t n = std::min(resto.size(), capienza_ - pieno_);
@@ -137,13 +141,22 @@ void scrivi_elenco(const Elenco& elenco, const Pezzi& uscita) {
   for (const auto& v : elenco) dimensione += kByteVoce + v.testo.size();
   Pezzo p(uscita, dimensione);
   for (const auto& v : elenco) {
-    per_ogni_campo(v, [&p](const auto&, const auto& campo) {
+    // The entry's numbers laid out at their offsets as with an empty text (its length in its
+    // place), then handed over around the text.
+    std::array<char, kByteVoce> r;
+    per_ogni_campo(v, [&r](const auto& riga, const auto& campo) {
       if constexpr (std::is_same_v<std::decay_t<decltype(campo)>, std::string>) {
-        p.testo(campo);
+        static_assert(kTestoVoce.larghezza() == sizeof(uint16_t));
+        const auto lunghezza =
+            entro<uint16_t>(static_cast<int64_t>(campo.size()), "lunghezza del testo");
+        std::memcpy(r.data() + riga.posizione, &lunghezza, sizeof lunghezza);
       } else {
-        p.metti(campo);
+        std::memcpy(r.data() + riga.posizione, &campo, sizeof campo);
       }
     });
+    p.blocco(r.data(), kByteVocePrimaDelTesto);
+    p.testo(v.testo);
+    p.blocco(r.data() + kByteVocePrimaDelTesto, kByteVoceDopoIlTesto);
   }
   p.fine();
 }
@@ -151,8 +164,12 @@ void scrivi_elenco(const Elenco& elenco, const Pezzi& uscita) {
 void scrivi_tratti(const std::vector<Tratto>& tratti, const Pezzi& uscita) {
   Pezzo p(uscita, kByteTratto * tratti.size());
   for (const auto& t : tratti) {
-    p.spazio(kByteTratto);
-    per_ogni_campo(t, [&p](const auto&, auto campo) { p.campo(campo); });
+    // The stretch laid out at the offsets of its fields, then handed over whole.
+    std::array<char, kByteTratto> r;
+    per_ogni_campo(t, [&r](const auto& riga, auto campo) {
+      std::memcpy(r.data() + riga.posizione, &campo, sizeof campo);
+    });
+    p.blocco(r.data(), r.size());
   }
   p.fine();
 }

@@ -12,6 +12,11 @@
 namespace compattatore {
 namespace {
 
+// Fields are taken whole from the bytes: a little-endian file's integer or double is the same
+// bytes in memory only on a little-endian machine.
+static_assert(std::endian::native == std::endian::little,
+              "i file compilati sono little-endian: serve una macchina little-endian");
+
 std::string byte_n(size_t n) { return n == 1 ? "1 byte" : std::to_string(n) + " byte"; }
 
 // Reads little-endian fields from the bytes of one file and reports where reading stopped.
@@ -39,10 +44,10 @@ class Cursore {
     }
   }
 
+  // The `n` bytes here (at most 8) as a little-endian integer.
   uint64_t grezzo(size_t n) {
     uint64_t v = 0;
-    for (size_t i = 0; i < n; ++i)
-      v |= uint64_t{static_cast<unsigned char>(b_[pos_ + i])} << (8 * i);
+    std::memcpy(&v, b_.data() + pos_, n);
     pos_ += n;
     return v;
   }
@@ -119,43 +124,100 @@ ErroreLettura::ErroreLettura(std::string f, uint64_t b, std::string a)
       byte(b),
       atteso(std::move(a)) {}
 
-size_t scorri_tracciato(const PezziDaLeggere& sorgente, const std::string& file,
-                        const ValoriTracciato& valori) {
-  // The longest value is a tag and a double: with that many bytes in hand, a value is never cut
-  // by the end of a piece; only at the end of the file may fewer remain.
-  constexpr size_t kValoreMassimo = 10;
+namespace {
+
+// The longest plan value is a tag and a double: with that many bytes in hand, a value is never
+// cut by the end of a piece; only at the end of the file may fewer remain.
+constexpr size_t kValoreMassimo = 10;
+constexpr size_t kTettoValori = 2 * kMassimoPuntiTracciato;
+
+// The plan values of `pezzo` (bytes of the file from offset `base`) from `pos`, each checked and
+// handed to `d` as d.intero(n, v), d.reale(n, v) or d.vuoto(n), `n` counting values from 0 over
+// the file. When `finito` the file ends with the piece and every value is taken; otherwise only
+// those whose longest form is all in hand. Returns where it stopped.
+template <class Destinazione>
+size_t valori_del_pezzo(std::string_view pezzo, uint64_t base, bool finito, size_t pos, size_t& n,
+                        const std::string& file, Destinazione& d) {
+  // The values whose bytes are all in hand and whose tag is one of the three, straight from the
+  // bytes: for a plan without faults this loop is the whole walk.
+  const char* p = pezzo.data() + pos;
+  size_t resto = pezzo.size() - pos;
+  while (resto >= kValoreMassimo && n < kTettoValori) {
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    const auto tag = static_cast<uint16_t>(b[0] | b[1] << 8);
+    size_t lunghezza = sizeof tag;
+    if (tag == kDoppio) {
+      double v = 0;
+      std::memcpy(&v, p + sizeof tag, sizeof v);
+      d.reale(n, v);
+      lunghezza += sizeof v;
+    } else if (tag == kIntero) {
+      int16_t v = 0;
+      std::memcpy(&v, p + sizeof tag, sizeof v);
+      d.intero(n, v);
+      lunghezza += sizeof v;
+    } else if (tag == kVuoto) {
+      d.vuoto(n);
+    } else {
+      break;
+    }
+    p += lunghezza;
+    resto -= lunghezza;
+    ++n;
+  }
+  // The rest one by one: a value near the end of the file, an unknown tag, a value too many.
+  Cursore c(pezzo, file, base);
+  c.salta(pezzo.size() - resto);
+  while (finito ? !c.finito() : c.restanti() >= kValoreMassimo) {
+    if (n == kTettoValori) {
+      c.errore("il file continua dopo " + std::to_string(n) +
+               " valori: un tracciato ne ha al massimo " + std::to_string(n) + " (" +
+               std::to_string(kMassimoPuntiTracciato) + " punti, percorso di " +
+               std::to_string(kLunghezzaPercorsoMassima) + " m)");
+    }
+    // With a whole value in hand, the tag is taken straight from the bytes; etichetta checks
+    // (and reports) the rest.
+    uint16_t tag = c.restanti() >= kValoreMassimo ? etichetta_rapida(c) : kSconosciuta;
+    if (tag == kSconosciuta) tag = etichetta(c, n);
+    if (tag == kDoppio) {
+      d.reale(n, c.f64());
+    } else if (tag == kIntero) {
+      d.intero(n, c.i16());
+    } else {
+      d.vuoto(n);
+    }
+    ++n;
+  }
+  return c.posizione();
+}
+
+// After the last value: `fine` is the end of the file. A plan has values, two per point.
+void fine_del_tracciato(const Cursore& fine, size_t n) {
+  if (n == 0) {
+    fine.errore("file vuoto: attesi i valori del tracciato (etichetta a 16 bit e valore)");
+  }
+  if (n % 2 != 0) {
+    fine.errore("il file finisce dopo " + std::to_string(n) +
+                " valori, un numero dispari: attese tutte le coordinate 0 dei punti e poi "
+                "altrettante coordinate 1");
+  }
+}
+
+// The walk of a plan's file given in pieces, each value handed to `d`. Returns the number of
+// values.
+template <class Destinazione>
+size_t percorri_tracciato(const PezziDaLeggere& sorgente, const std::string& file,
+                          Destinazione& d) {
   // The piece starts small and doubles, up to kPezzo, each time the source fills it: a short
   // plan never takes a block of kPezzo.
   constexpr size_t kPrimoPezzo = 4096;
   static_assert(kPrimoPezzo <= kPezzo);
   std::string pezzo(kPrimoPezzo, '\0');
-  std::vector<Coordinata> lotto;  // grows with the file, up to kLotto values
-  uint64_t base = 0;              // offset in the file of pezzo[0]
+  uint64_t base = 0;  // offset in the file of pezzo[0]
   size_t usati = 0;
   size_t pos = 0;
   size_t n = 0;
   bool finito = false;
-  const auto consegna = [&] {
-    if (valori && !lotto.empty()) valori(n - lotto.size(), lotto);
-    lotto.clear();
-  };
-  // A value near the end of the file, or one with an unknown tag: checked and reported in full.
-  const auto lento = [&](Cursore& c) {
-    const uint16_t tag = etichetta(c, n);
-    if (tag == kIntero) {
-      if (valori)
-        lotto.emplace_back(c.i16());
-      else
-        c.salta(2);
-    } else if (tag == kDoppio) {
-      if (valori)
-        lotto.emplace_back(c.f64());
-      else
-        c.salta(8);
-    } else if (valori) {
-      lotto.emplace_back(std::monostate{});
-    }
-  };
   for (;;) {
     if (!finito && usati - pos < kValoreMassimo) {
       if (usati == pezzo.size() && pezzo.size() < kPezzo) {
@@ -171,69 +233,115 @@ size_t scorri_tracciato(const PezziDaLeggere& sorgente, const std::string& file,
         usati += letti;
       }
     }
-    Cursore c(std::string_view(pezzo.data(), usati), file, base);
-    c.salta(pos);
-    if (c.finito()) break;
-    while (finito ? !c.finito() : c.restanti() >= kValoreMassimo) {
-      if (n == 2 * kMassimoPuntiTracciato) {
-        c.errore("il file continua dopo " + std::to_string(n) +
-                 " valori: un tracciato ne ha al massimo " + std::to_string(n) + " (" +
-                 std::to_string(kMassimoPuntiTracciato) + " punti, percorso di " +
-                 std::to_string(kLunghezzaPercorsoMassima) + " m)");
-      }
-      // With a whole value in hand, the tag is taken straight from the bytes; etichetta checks
-      // (and reports) the rest.
-      const uint16_t tag = c.restanti() >= kValoreMassimo ? etichetta_rapida(c) : kSconosciuta;
-      if (tag == kDoppio && valori) {
-        lotto.emplace_back(c.f64());
-      } else if (tag == kDoppio) {
-        c.salta(8);
-      } else if (tag == kIntero && valori) {
-        lotto.emplace_back(c.i16());
-      } else if (tag == kIntero) {
-        c.salta(2);
-      } else if (tag == kVuoto) {
-        if (valori) lotto.emplace_back(std::monostate{});
-      } else {
-        lento(c);
-      }
-      ++n;
-      if (lotto.size() == kLotto) consegna();
-    }
-    pos = c.posizione();
+    if (pos == usati) break;
+    pos = valori_del_pezzo(std::string_view(pezzo.data(), usati), base, finito, pos, n, file, d);
   }
-  consegna();
+  d.consegna();
   Cursore fine(std::string_view(pezzo.data(), usati), file, base);
   fine.salta(usati);
-  if (n == 0) {
-    fine.errore("file vuoto: attesi i valori del tracciato (etichetta a 16 bit e valore)");
-  }
-  if (n % 2 != 0) {
-    fine.errore("il file finisce dopo " + std::to_string(n) +
-                " valori, un numero dispari: attese tutte le coordinate 0 dei punti e poi "
-                "altrettante coordinate 1");
-  }
+  fine_del_tracciato(fine, n);
   return n;
+}
+
+// The same walk over the whole file in memory: no piece, no copy.
+template <class Destinazione>
+size_t percorri_tracciato(std::string_view byte, const std::string& file, Destinazione& d) {
+  size_t n = 0;
+  valori_del_pezzo(byte, 0, true, 0, n, file, d);
+  d.consegna();
+  Cursore fine(byte, file);
+  fine.salta(byte.size());
+  fine_del_tracciato(fine, n);
+  return n;
+}
+
+// The walk's values counted and dropped.
+struct Conta {
+  void intero(size_t, int16_t) {}
+  void reale(size_t, double) {}
+  void vuoto(size_t) {}
+  void consegna() {}
+};
+
+// The walk's values in batches of up to kLotto, for a ValoriTracciato.
+class Lotti {
+ public:
+  explicit Lotti(const ValoriTracciato& valori) : valori_(valori) {}
+
+  void intero(size_t n, int16_t v) { metti(n, v); }
+  void reale(size_t n, double v) { metti(n, v); }
+  void vuoto(size_t n) { metti(n, std::monostate{}); }
+  /// Hands over the batch, when it has values.
+  void consegna() {
+    if (!lotto_.empty()) valori_(primo_, lotto_);
+    lotto_.clear();
+  }
+
+ private:
+  void metti(size_t n, const Coordinata& c) {
+    if (lotto_.empty()) primo_ = n;
+    lotto_.push_back(c);
+    if (lotto_.size() == kLotto) consegna();
+  }
+
+  const ValoriTracciato& valori_;
+  std::vector<Coordinata> lotto_;  // grows with the file, up to kLotto values
+  size_t primo_ = 0;
+};
+
+// The walk's values set straight into a plan of `punti` points: coordinate 0 of every point,
+// then coordinate 1. Values past the plan's points are not kept.
+class NelTracciato {
+ public:
+  NelTracciato(Tracciato& t, size_t punti) : t_(t), punti_(punti) {}
+
+  void intero(size_t n, int16_t v) {
+    if (n < punti_) {
+      t_.imposta_intero(n, Asse::x, v);
+    } else if (n < 2 * punti_) {
+      t_.imposta_intero(n - punti_, Asse::y, v);
+    }
+  }
+  void reale(size_t n, double v) {
+    if (n < punti_) {
+      t_.imposta_reale(n, Asse::x, v);
+    } else if (n < 2 * punti_) {
+      t_.imposta_reale(n - punti_, Asse::y, v);
+    }
+  }
+  // A new plan's coordinates are empty.
+  void vuoto(size_t) {}
+  void consegna() {}
+
+ private:
+  Tracciato& t_;
+  const size_t punti_;
+};
+
+}  // namespace
+
+size_t scorri_tracciato(const PezziDaLeggere& sorgente, const std::string& file,
+                        const ValoriTracciato& valori) {
+  if (!valori) {
+    Conta conta;
+    return percorri_tracciato(sorgente, file, conta);
+  }
+  Lotti lotti(valori);
+  return percorri_tracciato(sorgente, file, lotti);
 }
 
 namespace {
 
-// Walks the plan's file into `t`, a plan of `punti` points, and returns the number of values the
-// file holds. Values past the plan's points are not kept: the caller refuses that file.
-size_t riempi(Tracciato& t, const PezziDaLeggere& sorgente, const std::string& file, size_t punti) {
+// Walks the plan's file (given in pieces, or whole) into `t`, a plan of `punti` points, and
+// returns the number of values the file holds. Values past the plan's points are not kept: the
+// caller refuses that file.
+template <class Sorgente>
+size_t riempi(Tracciato& t, const Sorgente& sorgente, const std::string& file, size_t punti) {
   punti_tracciato::prepara(t, punti);
   // A large plan is filled page by page: large pages spare the system a fault for each 4 KiB.
   consiglia_pagine_grandi(t.memoria());
-  return scorri_tracciato(sorgente, file, [&](size_t primo, std::span<const Coordinata> v) {
-    // The batch is set one axis at a time, so that each value costs only its own store.
-    const size_t fine = std::min(primo + v.size(), 2 * punti);
-    for (size_t n = primo; n < fine;) {
-      const int asse = n < punti ? 0 : 1;
-      const size_t base = asse == 0 ? 0 : punti;
-      const size_t fine_asse = asse == 0 ? std::min(fine, punti) : fine;
-      for (; n < fine_asse; ++n) punti_tracciato::imposta(t, asse, n - base, v[n - primo]);
-    }
-  });
+  NelTracciato nel_tracciato(t, punti);
+  return percorri_tracciato(sorgente, file, nel_tracciato);
 }
 
 }  // namespace
@@ -256,16 +364,12 @@ Tracciato leggi_tracciato(const std::function<PezziDaLeggere()>& apri, const std
 }
 
 Tracciato leggi_tracciato(std::string_view byte, const std::string& file) {
-  return leggi_tracciato(
-      [byte]() -> PezziDaLeggere {
-        return [resto = byte](char* dove, size_t quanti) mutable {
-          const size_t n = std::min(quanti, resto.size());
-          std::memcpy(dove, resto.data(), n);
-          resto.remove_prefix(n);
-          return n;
-        };
-      },
-      file);
+  // Walked in place: once to count and check the values, once to read them.
+  Conta conta;
+  const size_t punti = percorri_tracciato(byte, file, conta) / 2;
+  Tracciato t;
+  riempi(t, byte, file, punti);
+  return t;
 }
 
 Elenco leggi_elenco(std::string_view byte, const std::string& file) {

@@ -23,19 +23,28 @@ size_t distanza(std::string_view a, std::string_view b, size_t limite) {
   size_t* prima = celle + n;
   size_t* riga = celle + 2 * n;
   for (size_t j = 0; j <= b.size(); ++j) prima[j] = j;
+  // Cell (i, j) is at least |i - j|: with a limit, only the diagonals nearer than it are counted,
+  // and every cell stands at the limit once it reaches it (the result below the limit is the same).
+  const size_t banda = std::min(limite - 1, std::max(a.size(), b.size()));
   size_t minimo_prima = 0;
   for (size_t i = 1; i <= a.size(); ++i) {
     riga[0] = i;
     size_t minimo_riga = riga[0];
-    for (size_t j = 1; j <= b.size(); ++j) {
+    const size_t primo = i > banda ? i - banda : 1;
+    const size_t ultimo = std::min(b.size(), i + banda);
+    if (primo > 1) riga[primo - 1] = limite;
+    for (size_t j = primo; j <= ultimo; ++j) {
       const size_t sostituzione = prima[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
       size_t d = std::min(std::min(prima[j], riga[j - 1]) + 1, sostituzione);
       if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
         d = std::min(d, due_fa[j - 2] + 1);
       }
+      d = std::min(d, limite);
       riga[j] = d;
       minimo_riga = std::min(minimo_riga, d);
     }
+    // The next row reads one diagonal further.
+    if (ultimo < b.size()) riga[ultimo + 1] = limite;
     // A cell is at least the least of the row before it, or of the row two back plus one (a
     // swap): with two rows at or past the limit, every later one is too.
     if (minimo_riga >= limite && minimo_prima >= limite) return limite;

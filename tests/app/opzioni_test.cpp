@@ -183,6 +183,20 @@ TEST(Opzioni, DistanzaEProposta) {
       EXPECT_EQ(distanza(c.a, c.b, limite), std::min(c.d, limite)) << c.a << " / " << c.b;
     }
   }
+  // Every pair of words of up to 4 letters over three: with a limit (only the diagonals nearer
+  // than it counted), the distance without one, stopped at the limit.
+  std::vector<std::string> parole{""};
+  for (size_t k = 0; k < parole.size() && parole[k].size() < 4; ++k) {
+    for (const char c : {'a', 'b', 'c'}) parole.push_back(parole[k] + c);
+  }
+  for (const std::string& a : parole) {
+    for (const std::string& b : parole) {
+      const size_t d = distanza(a, b);
+      for (size_t limite = 0; limite <= 5; ++limite) {
+        ASSERT_EQ(distanza(a, b, limite), std::min(d, limite)) << a << " / " << b << " " << limite;
+      }
+    }
+  }
   // Words longer than the rows kept on the stack.
   EXPECT_EQ(distanza(std::string(70, 'a') + "xy", std::string(70, 'a') + "yx"), 1u);
   EXPECT_EQ(distanza(std::string(70, 'a'), std::string(80, 'b')), 80u);
