@@ -28,12 +28,7 @@ shift || true
 bersagli=("$@")
 [ ${#bersagli[@]} -gt 0 ] || bersagli=(voci linea treno percorso lettori)
 
-scripts/requisiti.sh cmake make clang-14 libclang-rt-14-dev time
-CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCOMPATTATORE_FUZZ=ON -DBUILD_TESTING=OFF -DCOMPATTATORE_BANCO=OFF >/dev/null
-obiettivi=()
-for b in "${bersagli[@]}"; do obiettivi+=(--target "fuzz_$b"); done
-cmake --build build-fuzz -j"$(nproc)" "${obiettivi[@]}"
+fuzz/costruisci.sh "${bersagli[@]}"
 
 carico() { cut -d' ' -f1 /proc/loadavg; }
 registri=build-fuzz/in_fila
