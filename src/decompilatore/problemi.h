@@ -75,7 +75,7 @@ enum class Parte {
   X(testo_non_riscrivibile, voce,                                                                  \
     "nessuna voce di un sorgente dà questo testo (un a capo, un byte nullo o non definito in "     \
     "Windows-1252, o virgolette in un testo che va scritto tra virgolette)")                       \
-  X(troppe_stazioni, voce, "con {} cartelli un sorgente ha al massimo {} stazioni")                \
+  X(troppe_stazioni, voce, "con i cartelli del file ({}) un sorgente ha al massimo {} stazioni")   \
   X(stazione_non_multipla, voce, "stazione a {} m, non multiplo di 50")                            \
   X(zona_senza_marciapiede, voce,                                                                  \
     "la zona {}-{} m non viene da nessuna lunghezza di marciapiede (multipla di 100)")             \
