@@ -31,7 +31,8 @@ wine=$PWD/scripts/wine.sh
 corpus=$PWD/fuzz/corpus
 nome=Viterbo_Orte_Roma_Via_Linea_Cintura
 lavoro=$(mktemp -d)
-trap 'rm -rf "$lavoro"' EXIT
+"$wine" --prepara
+trap 'rm -rf "$lavoro"; "$wine" --fine' EXIT
 
 casi=0
 file=0
@@ -95,6 +96,14 @@ prova() {
     mkdir -p "$cartella"
     local stato=0
     (cd "$cartella" && "${riga[@]}" >"$cartella.out" 2>"$cartella.err") || stato=$?
+    if [ $sistema = windows ] && [ $stato -ne 0 ] && [ ! -s "$cartella.out" ] &&
+      [ ! -s "$cartella.err" ]; then
+      # The program says why whenever it ends with a status other than 0: a silent one is Wine
+      # that did not start it. Said here, and tried once more.
+      echo "Wine: stato $stato senza una parola ($caso: ${*:2}): di nuovo, una volta" >&2
+      stato=0
+      (cd "$cartella" && "${riga[@]}" >"$cartella.out" 2>"$cartella.err") || stato=$?
+    fi
     echo "$stato" >"$cartella.stato"
   done
   confronta "$caso" "${*:2}"
@@ -169,7 +178,6 @@ for l in "$corpus"/linea/generato_*.txt; do
   prova "$g" @ compila "${g}_linea.txt" "${g}_1-.txt"
 done
 
-"$wine" --fine
 if [ "$diversi" -ne 0 ]; then
   echo "Linux e Windows: $diversi differenze in $casi casi" >&2
   exit 1

@@ -4,8 +4,12 @@
 # wait for a click that never comes.
 #
 #   scripts/wine.sh PROGRAMMA.exe [ARGOMENTI...]
-#   scripts/wine.sh --prepara  only makes the prefix (before ctest runs the tests in it)
-#   scripts/wine.sh --fine     waits until the prefix's Wine server has ended (a script's last step)
+#   scripts/wine.sh --prepara  makes the prefix and starts its Wine server, which then stays up
+#                              until --fine: programs started one after the other all find it
+#                              running, rather than one now and then meeting a server that is
+#                              ending after a few idle seconds and not starting at all
+#   scripts/wine.sh --fine     ends the prefix's Wine server once every program has ended (the
+#                              last step of a script that ran --prepara)
 set -euo pipefail
 radice=$(cd "$(dirname "$0")/.." && pwd)
 export WINEPREFIX=${WINEPREFIX:-$radice/build-windows/wine} WINEDEBUG=-all
@@ -13,7 +17,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 "$radice/scripts/requisiti.sh" wine wine64
 
 if [ "${1:-}" = --fine ]; then
-  # The server stays up a few seconds after the last program; nothing of a run is left behind.
+  # Without a program left the server ends at once; nothing of a run is left behind.
+  wineserver -k 2>/dev/null || true
   timeout 60 wineserver -w || true
   exit 0
 fi
@@ -27,5 +32,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   fi
   timeout 120 wineserver -w
 fi
-[ "${1:-}" = --prepara ] && exit 0
+if [ "${1:-}" = --prepara ]; then
+  # -p without a number: the server stays up until --fine ends it (one already up stays as it is).
+  wineserver -p 2>/dev/null || true
+  exit 0
+fi
 exec wine "$@"
