@@ -31,7 +31,7 @@ wine=$PWD/scripts/wine.sh
 corpus=$PWD/fuzz/corpus
 nome=Viterbo_Orte_Roma_Via_Linea_Cintura
 lavoro=$(mktemp -d)
-"$wine" --prepara
+"$wine" --tieni
 trap 'rm -rf "$lavoro"; "$wine" --fine' EXIT
 
 casi=0

@@ -4,12 +4,16 @@
 # wait for a click that never comes.
 #
 #   scripts/wine.sh PROGRAMMA.exe [ARGOMENTI...]
-#   scripts/wine.sh --prepara  makes the prefix and starts its Wine server, which then stays up
+#   scripts/wine.sh --prepara  only makes the prefix (before ctest runs the tests in it)
+#   scripts/wine.sh --tieni    makes the prefix and starts its Wine server, which then stays up
 #                              until --fine: programs started one after the other all find it
 #                              running, rather than one now and then meeting a server that is
-#                              ending after a few idle seconds and not starting at all
-#   scripts/wine.sh --fine     ends the prefix's Wine server once every program has ended (the
-#                              last step of a script that ran --prepara)
+#                              ending after a few idle seconds. Only for programs whose output
+#                              goes to files: the helper processes that Wine starts with the first
+#                              program inherit its standard streams and live as long as the
+#                              server, so a reader of a pipe (ctest) would wait for them forever
+#   scripts/wine.sh --fine     ends the prefix's Wine server once every program has ended (a
+#                              script's last step)
 set -euo pipefail
 radice=$(cd "$(dirname "$0")/.." && pwd)
 export WINEPREFIX=${WINEPREFIX:-$radice/build-windows/wine} WINEDEBUG=-all
@@ -32,7 +36,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   fi
   timeout 120 wineserver -w
 fi
-if [ "${1:-}" = --prepara ]; then
+[ "${1:-}" = --prepara ] && exit 0
+if [ "${1:-}" = --tieni ]; then
   # -p without a number: the server stays up until --fine ends it (one already up stays as it is).
   wineserver -p 2>/dev/null || true
   exit 0
