@@ -10,6 +10,7 @@
 
 #include "compilazione/compila.h"
 #include "formato/lettori.h"
+#include "model/campi.h"
 #include "model/segnalazione.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n);
@@ -70,10 +71,12 @@ inline void compila(const std::string& linea, const std::string& treno,
   const Compilazione c = compila_testi(Identita{"Fuzz", "1"}, Sorgente::testo("F_linea.txt", linea),
                                        Sorgente::testo("F_1-.txt", treno), o, errori);
   if (!c.completa()) return;
-  // 15 bytes a stretch; 34 an entry, and its text.
-  if (byte_scritti(c, TipoCompilato::tratti) != 15 * c.modello.tratti.size()) __builtin_trap();
+  // A record a stretch; a record an entry, and its text.
+  if (byte_scritti(c, TipoCompilato::tratti) != kByteTratto * c.modello.tratti.size()) {
+    __builtin_trap();
+  }
   size_t elenco = 0;
-  for (const Voce& v : c.modello.elenco) elenco += 34 + v.testo.size();
+  for (const Voce& v : c.modello.elenco) elenco += kByteVoce + v.testo.size();
   if (byte_scritti(c, TipoCompilato::elenco) != elenco) __builtin_trap();
   // The plan's file holds no count: read back, it must give the same plan.
   if (o.con_tracciato &&

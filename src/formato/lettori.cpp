@@ -27,7 +27,6 @@ class Cursore {
       : b_(byte), file_(file), base_(base) {}
 
   size_t posizione() const { return pos_; }
-  const char* qui() const { return b_.data() + pos_; }
   size_t restanti() const { return b_.size() - pos_; }
   bool finito() const { return pos_ == b_.size(); }
 
@@ -77,8 +76,6 @@ class Cursore {
 constexpr uint16_t kVuoto = 0;
 constexpr uint16_t kIntero = 2;
 constexpr uint16_t kDoppio = 5;
-// Not a tag of the file: what etichetta_rapida gives for any tag it does not take.
-constexpr uint16_t kSconosciuta = 0xffff;
 // Values handed over at once by scorri_tracciato.
 constexpr size_t kLotto = 4096;
 
@@ -103,16 +100,6 @@ uint16_t etichetta(Cursore& c, size_t n) {
     c.serve(carico,
             "il " + valore() + (tag == kIntero ? " (intero a 16 bit)" : " (doppia precisione)"));
   }
-  return tag;
-}
-
-// The tag of a plan value whose longest payload is surely in hand, read and passed; for a tag
-// that is not one of the three, kSconosciuta with nothing passed.
-uint16_t etichetta_rapida(Cursore& c) {
-  const auto* b = reinterpret_cast<const unsigned char*>(c.qui());
-  const auto tag = static_cast<uint16_t>(b[0] | b[1] << 8);
-  if (tag != kVuoto && tag != kIntero && tag != kDoppio) return kSconosciuta;
-  c.salta(2);
   return tag;
 }
 
@@ -175,10 +162,7 @@ size_t valori_del_pezzo(std::string_view pezzo, uint64_t base, bool finito, size
                std::to_string(kMassimoPuntiTracciato) + " punti, percorso di " +
                std::to_string(kLunghezzaPercorsoMassima) + " m)");
     }
-    // With a whole value in hand, the tag is taken straight from the bytes; etichetta checks
-    // (and reports) the rest.
-    uint16_t tag = c.restanti() >= kValoreMassimo ? etichetta_rapida(c) : kSconosciuta;
-    if (tag == kSconosciuta) tag = etichetta(c, n);
+    const uint16_t tag = etichetta(c, n);
     if (tag == kDoppio) {
       d.reale(n, c.f64());
     } else if (tag == kIntero) {
