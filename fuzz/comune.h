@@ -59,7 +59,7 @@ class Parola : public Segnalatore {
 /// The number of bytes the writer of `tipo` hands over for `c`: every piece is made, none kept.
 inline size_t byte_scritti(const Compilazione& c, TipoCompilato tipo) {
   size_t n = 0;
-  c.scrivi(tipo, [&n](std::string_view pezzo) { n += pezzo.size(); });
+  c.scrivi(tipo, [&n](uint64_t, std::string_view pezzo) { n += pezzo.size(); });
   return n;
 }
 

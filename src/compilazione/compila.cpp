@@ -237,7 +237,7 @@ void Compilazione::scrivi(TipoCompilato tipo, const Pezzi& uscita) const {
 
 std::string Compilazione::byte(TipoCompilato tipo) const {
   std::string out;
-  scrivi(tipo, [&out](std::string_view pezzo) { out += pezzo; });
+  scrivi(tipo, raccogli(out));
   return out;
 }
 

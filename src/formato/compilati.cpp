@@ -20,15 +20,16 @@ namespace {
 static_assert(std::endian::native == std::endian::little,
               "i file compilati sono little-endian: serve una macchina little-endian");
 
-// Fills one piece with fields and hands it over when the next field does not fit. A piece is
-// kPezzo bytes, or the whole file when `dimensione` (the file's size, or more) says it is smaller:
-// a small file never takes a block of kPezzo.
+// Fills one piece with fields and hands it over, at its offset, when the next field does not
+// fit. A piece is kPezzo bytes, or the whole stream when `dimensione` (its size, or more) says it
+// is smaller: a small file never takes a block of kPezzo. The stream starts at `inizio`.
 class Pezzo {
  public:
-  Pezzo(const Pezzi& uscita, size_t dimensione)
+  Pezzo(const Pezzi& uscita, size_t dimensione, uint64_t inizio = 0)
       : uscita_(uscita),
         capienza_(std::clamp(dimensione, kMinimo, kPezzo)),
-        byte_(std::make_unique_for_overwrite<char[]>(capienza_)) {}
+        byte_(std::make_unique_for_overwrite<char[]>(capienza_)),
+        posizione_(inizio) {}
   Pezzo(const Pezzo&) = delete;
   Pezzo& operator=(const Pezzo&) = delete;
 
@@ -81,6 +82,11 @@ class Pezzo {
       valori = valori.subspan(n);
     }
   }
+  /// Where the next byte goes, and the room left there: for a caller that fills the piece
+  /// itself and then says how much it filled (avanza).
+  char* cursore() { return byte_.get() + pieno_; }
+  size_t libero() const { return capienza_ - pieno_; }
+  void avanza(size_t n) { pieno_ += n; }
   /// Hands over what is left.
   void fine() {
     if (pieno_ > 0) consegna();
@@ -88,7 +94,8 @@ class Pezzo {
 
  private:
   void consegna() {
-    uscita_(std::string_view(byte_.get(), pieno_));
+    uscita_(posizione_, std::string_view(byte_.get(), pieno_));
+    posizione_ += pieno_;
     pieno_ = 0;
   }
 
@@ -98,6 +105,7 @@ class Pezzo {
   const Pezzi& uscita_;
   const size_t capienza_;
   std::unique_ptr<char[]> byte_;
+  uint64_t posizione_;  // of the piece's first byte in the file
   size_t pieno_ = 0;
 };
 
@@ -108,7 +116,70 @@ constexpr uint16_t kEtichettaReale = 5;
 
 }  // namespace
 
+namespace {
+
+constexpr size_t kByteVuota = sizeof(uint16_t);
+constexpr size_t kByteIntera = sizeof(uint16_t) + sizeof(int16_t);
+constexpr size_t kByteReale = sizeof(uint16_t) + sizeof(double);
+
+// A plan that is still only its drawing, drawn as it is encoded: coordinate 0 of each point goes
+// to one piece, coordinate 1 to another that starts where the file's second half does, whose
+// offset the kinds of the points give before any is drawn.
+void scrivi_disegno(const Tracciato& t, const Pezzi& uscita) {
+  const size_t punti = t.punti();
+  const size_t origine = std::min<size_t>(2, punti);
+  const size_t reali = t.prossimo() > 2 ? static_cast<size_t>(t.prossimo()) - 2 : 0;
+  const size_t vuoti = punti - origine - reali;
+  const size_t meta =
+      origine * (t.origine() ? kByteIntera : kByteVuota) + reali * kByteReale + vuoti * kByteVuota;
+  Pezzo px(uscita, meta);
+  Pezzo py(uscita, meta, meta);
+  // Points 0 and 1: (0, 0) and (0, 1).
+  for (size_t i = 0; i < origine; ++i) {
+    if (t.origine()) {
+      px.metti(kEtichettaIntera);
+      px.metti(int16_t{0});
+      py.metti(kEtichettaIntera);
+      py.metti(static_cast<int16_t>(i));
+    } else {
+      px.metti(kEtichettaVuota);
+      py.metti(kEtichettaVuota);
+    }
+  }
+  // The points drawn as many at a time as both pieces have room for, straight into them.
+  Tracciato::Matita m(t.origine(), t.passi());
+  while (!m.finita()) {
+    px.spazio(kByteReale);
+    py.spazio(kByteReale);
+    char* ox = px.cursore();
+    char* oy = py.cursore();
+    const size_t fatti =
+        m.traccia(std::min(px.libero(), py.libero()) / kByteReale, [&ox, &oy](double x, double y) {
+          std::memcpy(ox, &kEtichettaReale, sizeof kEtichettaReale);
+          std::memcpy(ox + sizeof kEtichettaReale, &x, sizeof x);
+          std::memcpy(oy, &kEtichettaReale, sizeof kEtichettaReale);
+          std::memcpy(oy + sizeof kEtichettaReale, &y, sizeof y);
+          ox += kByteReale;
+          oy += kByteReale;
+        });
+    px.avanza(fatti * kByteReale);
+    py.avanza(fatti * kByteReale);
+  }
+  for (size_t i = 0; i < vuoti; ++i) {
+    px.metti(kEtichettaVuota);
+    py.metti(kEtichettaVuota);
+  }
+  px.fine();
+  py.fine();
+}
+
+}  // namespace
+
 void scrivi_tracciato(const Tracciato& tracciato, const Pezzi& uscita) {
+  if (tracciato.solo_disegno()) {
+    scrivi_disegno(tracciato, uscita);
+    return;
+  }
   const size_t punti = tracciato.punti();
   // At most a tag and a double per coordinate.
   Pezzo p(uscita, punti * 2 * (sizeof(uint16_t) + sizeof(double)));
@@ -174,21 +245,29 @@ void scrivi_tratti(const std::vector<Tratto>& tratti, const Pezzi& uscita) {
   p.fine();
 }
 
+Pezzi raccogli(std::string& file) {
+  return [&file](uint64_t posizione, std::string_view pezzo) {
+    const size_t fine = static_cast<size_t>(posizione) + pezzo.size();
+    if (file.size() < fine) file.resize(fine);
+    pezzo.copy(file.data() + posizione, pezzo.size());
+  };
+}
+
 std::string byte_tracciato(const Tracciato& tracciato) {
   std::string out;
-  scrivi_tracciato(tracciato, [&out](std::string_view pezzo) { out += pezzo; });
+  scrivi_tracciato(tracciato, raccogli(out));
   return out;
 }
 
 std::string byte_elenco(const Elenco& elenco) {
   std::string out;
-  scrivi_elenco(elenco, [&out](std::string_view pezzo) { out += pezzo; });
+  scrivi_elenco(elenco, raccogli(out));
   return out;
 }
 
 std::string byte_tratti(const std::vector<Tratto>& tratti) {
   std::string out;
-  scrivi_tratti(tratti, [&out](std::string_view pezzo) { out += pezzo; });
+  scrivi_tratti(tratti, raccogli(out));
   return out;
 }
 

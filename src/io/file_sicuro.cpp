@@ -106,26 +106,41 @@ class ScrittoreFile final : public Scrittore {
   void scrivi(std::string_view pezzo) override {
     if (buffer_.size() + pezzo.size() > kBlocco) svuota();
     if (pezzo.size() >= kBlocco) {
-      manda(pezzo);
+      manda(seguito_, pezzo);
     } else {
       buffer_.append(pezzo);
     }
+    seguito_ += pezzo.size();
+  }
+  void scrivi_a(uint64_t posizione, std::string_view pezzo) override {
+    if (posizione == seguito_) {
+      scrivi(pezzo);
+    } else {
+      manda(posizione, pezzo);
+    }
   }
   void svuota() {
-    manda(buffer_);
+    manda(seguito_ - buffer_.size(), buffer_);
     buffer_.clear();
   }
 
  private:
-  void manda(std::string_view dati) {
+  void manda(uint64_t posizione, std::string_view dati) {
     if (dati.empty()) return;
-    if (const std::error_code ec = pf::scrivi(m_, dati)) throw ErroreFile(destinazione_, ec);
-    scritti_ += dati.size();
+    if (const std::error_code ec = pf::scrivi_a(m_, posizione, dati)) {
+      throw ErroreFile(destinazione_, ec);
+    }
     // A large file that will be flushed goes to the disk while the rest of it is encoded: its
     // flush then waits only for the last part.
-    if (durevole_ && scritti_ - avviati_ >= kAvvio) {
-      pf::avvia_scrittura_su_disco(m_, avviati_, scritti_ - avviati_);
-      avviati_ = scritti_;
+    if (!durevole_) return;
+    da_ = std::min(da_, posizione);
+    a_ = std::max(a_, posizione + dati.size());
+    nuovi_ += dati.size();
+    if (nuovi_ >= kAvvio) {
+      pf::avvia_scrittura_su_disco(m_, da_, a_ - da_);
+      da_ = UINT64_MAX;
+      a_ = 0;
+      nuovi_ = 0;
     }
   }
 
@@ -136,8 +151,12 @@ class ScrittoreFile final : public Scrittore {
   const fs::path& destinazione_;
   const bool durevole_;
   std::string buffer_;
-  uint64_t scritti_ = 0;
-  uint64_t avviati_ = 0;
+  uint64_t seguito_ = 0;  // the offset after the last byte handed over in order
+  // The bytes written since the system was last asked to start writing: how many, and the
+  // stretch of the file they lie in.
+  uint64_t nuovi_ = 0;
+  uint64_t da_ = UINT64_MAX;
+  uint64_t a_ = 0;
 };
 
 // No folder stands where the file is to go, and its name fits the file system. Returns the

@@ -32,12 +32,17 @@ struct ErroreFile : std::runtime_error {
 /// crash can cost only a file that the next run writes again.
 enum class Durata { durevole, provvisoria };
 
-/// Where a content is written piece by piece, in order (see Sostituzione::prepara). Small pieces
-/// are gathered before they reach the system. Throws ErroreFile.
+/// Where a content is written piece by piece (see Sostituzione::prepara): in order, or each
+/// piece at its offset, as long as every byte of the file comes once. Small pieces in order are
+/// gathered before they reach the system. Throws ErroreFile.
 class Scrittore {
  public:
+  /// The next piece, after the last one given in order.
   virtual void scrivi(std::string_view pezzo) = 0;
   void scrivi(const char* dati, size_t n) { scrivi(std::string_view(dati, n)); }
+  /// A piece at offset `posizione` of the file: in order when it starts where the last piece in
+  /// order ended.
+  virtual void scrivi_a(uint64_t posizione, std::string_view pezzo) = 0;
 
  protected:
   ~Scrittore() = default;

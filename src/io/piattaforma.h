@@ -23,6 +23,9 @@ inline constexpr Maniglia kNessunaManiglia = -1;
 std::error_code crea_esclusivo(const std::filesystem::path& file, Maniglia& m);
 /// Writes all of `dati` at the current end of `m`.
 std::error_code scrivi(Maniglia m, std::string_view dati);
+/// Writes all of `dati` at offset `posizione` of `m` (a file written only this way: where the next
+/// plain write goes afterwards is not said).
+std::error_code scrivi_a(Maniglia m, std::uint64_t posizione, std::string_view dati);
 /// Asks the system to start writing the `quanti` bytes of `m` from `da` on to the disk, without
 /// waiting: the later flush then finds them on their way. Only a hint: it flushes nothing that the
 /// flush does not flush, and a system without it, or a failure, is no error.

@@ -159,6 +159,24 @@ std::error_code scrivi(Maniglia m, std::string_view dati) {
   return {};
 }
 
+std::error_code scrivi_a(Maniglia m, std::uint64_t posizione, std::string_view dati) {
+  const char* p = dati.data();
+  size_t resto = dati.size();
+  auto dove = static_cast<off_t>(posizione);
+  while (resto > 0) {
+    const ssize_t n = COMPATTATORE_SISTEMA(scrivi, ::pwrite(fd(m), p, resto, dove));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return ultimo_errore();
+    }
+    COMPATTATORE_ANNOTA(Op::scrivi, {}, {}, m, dove, std::string(p, static_cast<size_t>(n)));
+    p += n;
+    dove += n;
+    resto -= static_cast<size_t>(n);
+  }
+  return {};
+}
+
 void avvia_scrittura_su_disco(Maniglia m, std::uint64_t da, std::uint64_t quanti) {
 #if defined(__linux__)
   (void)::sync_file_range(fd(m), static_cast<off_t>(da), static_cast<off_t>(quanti),

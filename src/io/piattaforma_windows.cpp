@@ -275,6 +275,23 @@ std::error_code scrivi(Maniglia m, std::string_view dati) {
   return {};
 }
 
+std::error_code scrivi_a(Maniglia m, std::uint64_t posizione, std::string_view dati) {
+  const char* p = dati.data();
+  size_t resto = dati.size();
+  while (resto > 0) {
+    const DWORD pezzo = static_cast<DWORD>(std::min<size_t>(resto, 1u << 30));
+    OVERLAPPED dove{};
+    dove.Offset = static_cast<DWORD>(posizione & 0xFFFFFFFFu);
+    dove.OffsetHigh = static_cast<DWORD>(posizione >> 32);
+    DWORD scritti = 0;
+    if (!::WriteFile(maniglia(m), p, pezzo, &scritti, &dove)) return ultimo_errore();
+    p += scritti;
+    posizione += scritti;
+    resto -= scritti;
+  }
+  return {};
+}
+
 std::error_code imposta_permessi(Maniglia m, fs::perms permessi) {
   // The one permission a Windows file carries in itself: whether it can be written.
   if ((permessi & fs::perms::owner_write) != fs::perms::none) return {};

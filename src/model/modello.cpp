@@ -14,38 +14,101 @@ namespace compattatore {
 void Tracciato::Libera::operator()(std::byte* p) const { std::free(p); }
 
 void Tracciato::crea(int32_t metri_totali) {
-  blocco_.reset();
-  punti_ = 0;
+  *this = Tracciato{};
   if (metri_totali < 0) throw GuastoEsecuzione("tracciato di lunghezza negativa");
-  const size_t punti = static_cast<size_t>(metri_totali) + 1;
+  punti_ = static_cast<size_t>(metri_totali) + 1;
+}
+
+void Tracciato::disegna_blocco() const {
   // calloc: a large block comes zeroed from the system and untouched, so no page is written
-  // before its point is drawn.
-  auto* b = static_cast<std::byte*>(std::calloc(punti, kBytePunto));
+  // before its point is set.
+  auto* b = static_cast<std::byte*>(std::calloc(punti_, kBytePunto));
   if (b == nullptr) throw std::bad_alloc();
   blocco_.reset(b);
-  punti_ = punti;
+  // The drawing into the block, through the same setters a reader uses. The block now holds the
+  // points: the drawing is not kept beside them.
+  auto* self = const_cast<Tracciato*>(this);
+  if (origine_) self->imposta_origine();
+  Matita m(origine_, passi_);
+  size_t i = 2;
+  m.traccia(punti_, [self, &i](double x, double y) { self->imposta_punto(i++, x, y); });
+  self->passi_.clear();
+  self->passi_.shrink_to_fit();
+}
+
+void Tracciato::imposta_origine() {
+  origine_ = true;
+  if (!blocco_) return;
+  imposta_intero(0, Asse::x, 0);
+  imposta_intero(0, Asse::y, 0);
+  imposta_intero(1, Asse::x, 0);
+  imposta_intero(1, Asse::y, 1);
+}
+
+void Tracciato::traccia(int32_t fino, std::optional<double> k) {
+  if (fino < prossimo_) return;
+  if (static_cast<size_t>(fino) >= punti_) {
+    throw GuastoEsecuzione("punto " + std::to_string(fino) + " fuori dal tracciato (0-" +
+                           std::to_string(static_cast<int64_t>(punti_) - 1) + ")");
+  }
+  if (blocco_) {
+    // A plan already drawn into its block is drawn on from its last two points.
+    const auto primo = static_cast<size_t>(prossimo_);
+    Punto a{valore(primo - 2, Asse::x), valore(primo - 2, Asse::y)};
+    Punto b{valore(primo - 1, Asse::x), valore(primo - 1, Asse::y)};
+    for (size_t i = primo; i <= static_cast<size_t>(fino); ++i) {
+      const Punto c = k ? passo_curvo(a, b, *k) : passo_retto(a, b);
+      imposta_punto(i, c.x, c.y);
+      a = b;
+      b = c;
+    }
+  } else {
+    const Passo p{fino, k.has_value(), k.value_or(0.0)};
+    // A run that goes on as the one before it is the same run, longer.
+    if (!passi_.empty() && passi_.back().curva == p.curva &&
+        std::bit_cast<uint64_t>(passi_.back().k) == std::bit_cast<uint64_t>(p.k)) {
+      passi_.back().fino = fino;
+    } else {
+      passi_.push_back(p);
+    }
+  }
+  prossimo_ = fino + 1;
 }
 
 Tracciato::Tracciato(const Tracciato& altro) { *this = altro; }
 
 Tracciato& Tracciato::operator=(const Tracciato& altro) {
   if (this == &altro) return *this;
-  if (altro.vuoto()) {
-    blocco_.reset();
-    punti_ = 0;
-    return *this;
+  blocco_.reset();
+  punti_ = altro.punti_;
+  origine_ = altro.origine_;
+  passi_ = altro.passi_;
+  prossimo_ = altro.prossimo_;
+  if (altro.blocco_) {
+    auto* b = static_cast<std::byte*>(std::malloc(punti_ * kBytePunto));
+    if (b == nullptr) throw std::bad_alloc();
+    blocco_.reset(b);
+    std::memcpy(b, altro.blocco_.get(), punti_ * kBytePunto);
   }
-  crea(static_cast<int32_t>(altro.punti_ - 1));
-  std::memcpy(blocco_.get(), altro.blocco_.get(), punti_ * kBytePunto);
   return *this;
 }
 
 Tracciato::Tracciato(Tracciato&& altro) noexcept
-    : blocco_(std::move(altro.blocco_)), punti_(std::exchange(altro.punti_, 0)) {}
+    : blocco_(std::move(altro.blocco_)),
+      punti_(std::exchange(altro.punti_, 0)),
+      origine_(std::exchange(altro.origine_, false)),
+      passi_(std::move(altro.passi_)),
+      prossimo_(std::exchange(altro.prossimo_, 2)) {
+  altro.passi_.clear();
+}
 
 Tracciato& Tracciato::operator=(Tracciato&& altro) noexcept {
   blocco_ = std::move(altro.blocco_);
   punti_ = std::exchange(altro.punti_, 0);
+  origine_ = std::exchange(altro.origine_, false);
+  passi_ = std::move(altro.passi_);
+  altro.passi_.clear();
+  prossimo_ = std::exchange(altro.prossimo_, 2);
   return *this;
 }
 
@@ -77,7 +140,7 @@ bool operator==(const Tracciato& a, const Tracciato& b) {
   // The same bytes are the same plan; only an empty coordinate may hold any value, so blocks that
   // differ are compared point by point.
   if (a.punti_ == 0 ||
-      std::memcmp(a.blocco_.get(), b.blocco_.get(), a.punti_ * Tracciato::kBytePunto) == 0) {
+      std::memcmp(a.blocco(), b.blocco(), a.punti_ * Tracciato::kBytePunto) == 0) {
     return true;
   }
   for (size_t i = 0; i < a.punti_; ++i) {

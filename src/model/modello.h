@@ -2,10 +2,12 @@
 // `tracciato`.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -72,13 +74,45 @@ enum class TipoCoordinata : uint8_t { vuota = 0, intera = 1, reale = 2 };
 /// The two coordinates of a point of the route plan: `x` is coordinate 0, `y` coordinate 1.
 enum class Asse : uint8_t { x = 0, y = 1 };
 
+/// One point of the plan as two doubles.
+struct Punto {
+  double x = 0;
+  double y = 0;
+};
+
+/// The point after `ultimo` on a straight: the step from `penultimo` to `ultimo` once more.
+inline Punto passo_retto(Punto penultimo, Punto ultimo) {
+  return {ultimo.x + (ultimo.x - penultimo.x), ultimo.y + (ultimo.y - penultimo.y)};
+}
+
+/// The point after `ultimo` on a curve of curvature `k`: the step D from `penultimo` to `ultimo`
+/// turned, X + Dx + k·Dy and Y + Dy − k·Dx.
+inline Punto passo_curvo(Punto penultimo, Punto ultimo, double k) {
+  const double dx = ultimo.x - penultimo.x;
+  const double dy = ultimo.y - penultimo.y;
+  return {ultimo.x + dx + k * dy, ultimo.y + dy - k * dx};
+}
+
 /// The planar route plan, one point per metre 0 to `metri_totali`, two coordinates per point.
-/// Held in one block of 17 bytes a point: the values of each axis as doubles (an integer held
-/// exactly), then one byte per point with the kinds of both coordinates. A new plan takes zeroed
-/// memory from the allocator and touches none of it: the pages of a point are first written when
-/// the point is drawn. Points are indexed 0 to punti() - 1, unchecked.
+///
+/// A plan is held in one of two ways. Read from a file, or once a point of it is asked for, it is
+/// one block of 17 bytes a point: the values of each axis as doubles (an integer held exactly),
+/// then one byte per point with the kinds of both coordinates; a new block is zeroed memory from
+/// the allocator, untouched until its points are set. Laid out by the compile, it is first only
+/// its drawing: the two points every layout starts from and the runs of straight and curve that
+/// follow them (`imposta_origine`, `traccia`). The writer of the plan's file draws those runs
+/// straight into the file's pieces and never makes the block; any other reader of a point has it
+/// drawn into the block first, once. Points are indexed 0 to punti() - 1, unchecked.
 class Tracciato {
  public:
+  /// One run of the drawing: every point up to `fino` continues the step between the two before
+  /// it, turned by `k` on a curve (`curva`), the same step on a straight.
+  struct Passo {
+    int32_t fino = 0;
+    bool curva = false;
+    double k = 0.0;
+  };
+
   Tracciato() = default;
   Tracciato(const Tracciato& altro);
   Tracciato& operator=(const Tracciato& altro);
@@ -86,11 +120,50 @@ class Tracciato {
   Tracciato& operator=(Tracciato&& altro) noexcept;
   ~Tracciato() = default;
 
-  /// Points 0 to `metri_totali`, every coordinate empty.
+  /// Points 0 to `metri_totali`, every coordinate empty, with no drawing yet.
   void crea(int32_t metri_totali);
   bool vuoto() const { return punti_ == 0; }
   /// The number of points: metri_totali + 1, or 0 for no plan.
   size_t punti() const { return punti_; }
+
+  // The drawing, for the compile's layout.
+
+  /// Points 0 and 1 as every layout starts: the integers (0, 0) and (0, 1).
+  void imposta_origine();
+  /// The points from the first not yet drawn (point 2 at first) up to `fino` (< punti()) drawn
+  /// one after another, each from the two before it: straight, or turned by `*k` on a curve.
+  void traccia(int32_t fino, std::optional<double> k);
+  /// The first point not yet drawn: 2 before any run.
+  int32_t prossimo() const { return prossimo_; }
+  /// The plan is still only its drawing: no point has been asked for. Then `origine()`,
+  /// `passi()` and `prossimo()` say every point: 0 and 1 integers with the origin, empty
+  /// without; 2 to prossimo() - 1 doubles, drawn by the runs in order; the rest empty.
+  bool solo_disegno() const { return punti_ > 0 && !blocco_; }
+  bool origine() const { return origine_; }
+  std::span<const Passo> passi() const { return passi_; }
+  /// Draws the runs of `passi` from points 0 and 1 (`origine` or all zero), a few points at a
+  /// time, from point 2 on: the drawing the writer and the block share, the same steps in the
+  /// same order, so the same bits.
+  class Matita {
+   public:
+    Matita(bool origine, std::span<const Passo> passi)
+        : passi_(passi), b_{0.0, origine ? 1.0 : 0.0} {}
+    /// Every run drawn.
+    bool finita() const { return passo_ == passi_.size(); }
+    /// Draws up to `quanti` more points, calling `punto(x, y)` for each in order; returns how
+    /// many. No other call is made meanwhile: the two points carried along stay in registers.
+    template <class F>
+    size_t traccia(size_t quanti, F&& punto);
+
+   private:
+    std::span<const Passo> passi_;
+    size_t passo_ = 0;
+    size_t i_ = 2;  // the next point
+    Punto a_{};     // the two points before it
+    Punto b_;
+  };
+
+  // The points.
 
   TipoCoordinata tipo(size_t i, Asse a) const {
     return static_cast<TipoCoordinata>((tipi()[i] >> spostamento(a)) & 0x0F);
@@ -126,7 +199,7 @@ class Tracciato {
   std::span<const double> numeri(Asse a) const { return {valori(a), punti_}; }
 
   /// The whole block, for advice to the system on how to back it; its content is the plan's.
-  std::span<std::byte> memoria() { return {blocco_.get(), punti_ * kBytePunto}; }
+  std::span<std::byte> memoria() { return {blocco(), punti_ * kBytePunto}; }
 
   /// The same points, each as the plan file writes it (see `stessa_coordinata`).
   friend bool operator==(const Tracciato& a, const Tracciato& b);
@@ -139,21 +212,66 @@ class Tracciato {
   };
 
   static int spostamento(Asse a) { return a == Asse::x ? 0 : 4; }
+  /// The block, drawn first when the plan is still only its drawing.
+  std::byte* blocco() const {
+    if (!blocco_ && punti_ > 0) disegna_blocco();
+    return blocco_.get();
+  }
+  void disegna_blocco() const;
   double* valori(Asse a) const {
-    return reinterpret_cast<double*>(blocco_.get()) + (a == Asse::x ? 0 : punti_);
+    return reinterpret_cast<double*>(blocco()) + (a == Asse::x ? 0 : punti_);
   }
-  uint8_t* tipi() const {
-    return reinterpret_cast<uint8_t*>(blocco_.get() + 2 * sizeof(double) * punti_);
-  }
+  uint8_t* tipi() const { return reinterpret_cast<uint8_t*>(blocco() + 2 * sizeof(double) * punti_); }
   void imposta_tipo(size_t i, Asse a, TipoCoordinata t) {
     uint8_t& b = tipi()[i];
     b = static_cast<uint8_t>((b & ~(0x0F << spostamento(a))) |
                              (static_cast<uint8_t>(t) << spostamento(a)));
   }
 
-  std::unique_ptr<std::byte[], Libera> blocco_;
+  // Made from the drawing the first time a point is asked for: a reader that holds a const plan
+  // sees the same points either way.
+  mutable std::unique_ptr<std::byte[], Libera> blocco_;
   size_t punti_ = 0;
+  bool origine_ = false;
+  std::vector<Passo> passi_;
+  int32_t prossimo_ = 2;
 };
+
+template <class F>
+size_t Tracciato::Matita::traccia(size_t quanti, F&& punto) {
+  size_t fatti = 0;
+  Punto a = a_;
+  Punto b = b_;
+  size_t i = i_;
+  while (fatti < quanti && passo_ < passi_.size()) {
+    const Passo& p = passi_[passo_];
+    const size_t fino = std::min(static_cast<size_t>(p.fino) + 1, i + (quanti - fatti));
+    const size_t n = fino > i ? fino - i : 0;
+    if (p.curva) {
+      const double k = p.k;
+      for (size_t j = 0; j < n; ++j) {
+        const Punto c = passo_curvo(a, b, k);
+        punto(c.x, c.y);
+        a = b;
+        b = c;
+      }
+    } else {
+      for (size_t j = 0; j < n; ++j) {
+        const Punto c = passo_retto(a, b);
+        punto(c.x, c.y);
+        a = b;
+        b = c;
+      }
+    }
+    i += n;
+    fatti += n;
+    if (i > static_cast<size_t>(p.fino)) ++passo_;
+  }
+  a_ = a;
+  b_ = b;
+  i_ = i;
+  return fatti;
+}
 
 /// Coordinate `asse` of point `i` is the same in `a` and `b` as the plan file writes it: the same
 /// kind, and for a number the same bits (so 0.0 and -0.0 differ, as their bytes do). Both plans

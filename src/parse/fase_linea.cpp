@@ -14,7 +14,6 @@
 #include <string>
 #include <string_view>
 
-#include "io/sistema.h"
 #include "model/cp1252.h"
 #include "model/parole.h"
 #include "model/regole.h"
@@ -132,7 +131,6 @@ class FaseLinea : Fase {
           return false;
         }
         m_.crea_tratti(std::min(l.valore, taglio_), traccia_);
-        if (traccia_) consiglia_pagine_grandi(m_.tracciato.memoria());
         return true;
       }
       case Chiave::progressiva_tre:
@@ -209,13 +207,7 @@ class FaseLinea : Fase {
       throw GuastoAlLuogo("la sezione [generale] non ha la voce \"lunghezza percorso\"",
                           lettore_.luogo(generale_));
     }
-    if (traccia_) {
-      Tracciato& t = m_.tracciato;
-      t.imposta_intero(0, Asse::x, 0);
-      t.imposta_intero(0, Asse::y, 0);
-      t.imposta_intero(1, Asse::x, 0);
-      t.imposta_intero(1, Asse::y, 1);
-    }
+    if (traccia_) m_.tracciato.imposta_origine();
   }
 
   // Returns false when a code ends the phase; true when the finishing steps follow (at the end

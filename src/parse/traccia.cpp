@@ -1,6 +1,7 @@
 #include "parse/traccia.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "model/regole.h"
@@ -16,65 +17,37 @@ void controlla_punto(const Tracciato& t, int64_t metro) {
   }
 }
 
-// Draws the points from `metro` up to `fino` with `passo`, which computes a point from the two
-// before it, and leaves `metro` on the first point not drawn. The two previous points are read
-// once and then carried along. A point beyond the plan is the run-time fault, after every
-// point before it has been drawn.
-template <class Passo>
-void disegna(Tracciato& t, int32_t& metro, int64_t fino, Passo passo) {
+// The points from `metro` up to `fino`, straight or on a curve of curvature `*k`; leaves `metro`
+// on the first point not drawn. A point beyond the plan is the run-time fault, after every point
+// before it has been drawn.
+void disegna(Tracciato& t, int32_t& metro, int64_t fino, std::optional<double> k) {
   if (metro > fino) return;
   controlla_punto(t, metro);
   const int64_t ultimo = std::min<int64_t>(fino, static_cast<int64_t>(t.punti()) - 1);
-  const auto primo = static_cast<size_t>(metro);
-  double x0 = t.valore(primo - 2, Asse::x);
-  double y0 = t.valore(primo - 2, Asse::y);
-  double x1 = t.valore(primo - 1, Asse::x);
-  double y1 = t.valore(primo - 1, Asse::y);
-  for (; metro <= ultimo; ++metro) {
-    double x = 0.0;
-    double y = 0.0;
-    passo(x0, y0, x1, y1, x, y);
-    t.imposta_punto(static_cast<size_t>(metro), x, y);
-    x0 = x1;
-    y0 = y1;
-    x1 = x;
-    y1 = y;
-  }
+  t.traccia(static_cast<int32_t>(ultimo), k);
+  metro = static_cast<int32_t>(ultimo + 1);
   if (metro <= fino) controlla_punto(t, metro);
 }
 
-// The straight step of passo_retto over the four numbers that `disegna` carries along.
-void retto(double x0, double y0, double x1, double y1, double& x, double& y) {
-  const Punto p = passo_retto({x0, y0}, {x1, y1});
-  x = p.x;
-  y = p.y;
-}
-
-// Straight run up to `fino`, the metre counter checked against kUltimoMetroTracciato after each
-// point, as for the curve: the first point drawn at or past it ends the layout.
-template <class Passo>
-Codice tratto_limitato(Tracciato& t, int32_t& metro, int64_t fino, Passo passo) {
+// A run up to `fino`, the metre counter checked against kUltimoMetroTracciato after each point:
+// the first point drawn at or past it ends the layout.
+Codice tratto_limitato(Tracciato& t, int32_t& metro, int64_t fino, std::optional<double> k) {
   if (metro > fino) return Codice::nessuno;
-  disegna(t, metro, std::min<int64_t>(fino, std::max(metro, kUltimoMetroTracciato)), passo);
+  disegna(t, metro, std::min<int64_t>(fino, std::max(metro, kUltimoMetroTracciato)), k);
   return metro > kUltimoMetroTracciato ? Codice::curva_errata : Codice::nessuno;
 }
 
 }  // namespace
 
 Codice traccia_curva(Tracciato& t, int32_t& metro, int32_t posizione, int32_t lunghezza, double k) {
-  if (tratto_limitato(t, metro, posizione, retto) != Codice::nessuno) {
+  if (tratto_limitato(t, metro, posizione, std::nullopt) != Codice::nessuno) {
     return Codice::curva_errata;
   }
-  const auto curvo = [k](double x0, double y0, double x1, double y1, double& x, double& y) {
-    const Punto p = passo_curvo({x0, y0}, {x1, y1}, k);
-    x = p.x;
-    y = p.y;
-  };
-  return tratto_limitato(t, metro, int64_t{posizione} + lunghezza, curvo);
+  return tratto_limitato(t, metro, int64_t{posizione} + lunghezza, k);
 }
 
 void traccia_rettilineo(Tracciato& t, int32_t& metro, int64_t fino) {
-  disegna(t, metro, fino, retto);
+  disegna(t, metro, fino, std::nullopt);
 }
 
 }  // namespace compattatore

@@ -215,8 +215,9 @@ RisultatoPercorso Esecuzione::scrivi_compilati() {
     // a copy: clang 14 cannot capture a structured binding).
     for (const auto& [tipo, percorso] : destinazioni) {
       sostituzione.prepara(percorso, [this, tipo = tipo](Scrittore& s) {
-        compilato_.scrivi(tipo,
-                          [&s](std::string_view pezzo) { s.scrivi(pezzo.data(), pezzo.size()); });
+        compilato_.scrivi(tipo, [&s](uint64_t posizione, std::string_view pezzo) {
+          s.scrivi_a(posizione, pezzo);
+        });
       });
     }
     sostituzione.conferma();

@@ -10,8 +10,9 @@
 //    order they were made: what survives is a prefix of them, any prefix.
 // 2. Flushing a folder makes every change of names made before it survive.
 // 3. The bytes of a file not yet flushed may be lost, whole or in part: what survives is a prefix
-//    of what was written, never other bytes. Flushing a file makes every byte written to it
-//    before survive. Nothing else ties a file's bytes to the names: a rename may survive while
+//    of what was written, in the order it was written, never other bytes (a file written at two
+//    places side by side, as the route plan's two halves are, may keep the start of both, with
+//    zeros between them). Flushing a file makes every byte written to it before survive. Nothing else ties a file's bytes to the names: a rename may survive while
 //    the bytes of the file it moved are lost, unless that file was flushed first.
 // 4. A file the command did not write keeps its bytes.
 //
@@ -29,6 +30,8 @@
 #include <set>
 #include <string_view>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #if defined(COMPATTATORE_GUASTI)
 #include <sys/stat.h>
@@ -46,10 +49,26 @@ namespace fs = std::filesystem;
 using namespace prova_guasti;
 using Tipo = guasti::Operazione::Tipo;
 
-// A file as the model of the disk knows it: the bytes written, and how many were flushed.
+// A file as the model of the disk knows it: its writes in order (offset and bytes), how many
+// bytes were written in all and how many of them were flushed.
 struct FileModello {
-  std::string dati;
+  std::vector<std::pair<size_t, std::string>> scritture;
+  size_t scritti = 0;
   size_t salvati = 0;
+
+  // The file when only the first `n` bytes written survive, in the order they were written; a
+  // part not written reads as zeros.
+  std::string contenuto(size_t n) const {
+    std::string c;
+    for (const auto& [posizione, byte] : scritture) {
+      if (n == 0) break;
+      const size_t k = std::min(n, byte.size());
+      if (c.size() < posizione + k) c.resize(posizione + k, '\0');
+      byte.copy(c.data() + posizione, k);
+      n -= k;
+    }
+    return c;
+  }
 };
 
 using Nomi = std::map<std::string, int>;  // name in the folder -> file
@@ -119,7 +138,7 @@ class Verificatore {
     Nomi ora;
     for (const auto& [nome, byte] : vecchi_) {
       ora[nome] = static_cast<int>(file_.size());
-      file_.push_back({byte, byte.size()});
+      file_.push_back({{{0, byte}}, byte.size(), byte.size()});
     }
     vecchi_file_ = ora;
     std::vector<Nomi> dopo{ora};  // the names after each change
@@ -163,14 +182,15 @@ class Verificatore {
           break;
         case Tipo::scrivi: {
           FileModello& f = file_.at(static_cast<size_t>(maniglie.at(o.maniglia)));
-          // Written in order, from the start: what survives of it is a prefix (rule 3).
-          EXPECT_EQ(o.posizione, static_cast<std::int64_t>(f.dati.size()));
-          f.dati += o.dati;
+          // What survives of it is a prefix of its writes (rule 3).
+          EXPECT_GE(o.posizione, 0);
+          f.scritture.emplace_back(static_cast<size_t>(o.posizione), o.dati);
+          f.scritti += o.dati.size();
           continue;
         }
         case Tipo::salva_file: {
           FileModello& f = file_.at(static_cast<size_t>(maniglie.at(o.maniglia)));
-          f.salvati = f.dati.size();
+          f.salvati = f.scritti;
           continue;
         }
         case Tipo::salva_cartella:
@@ -187,7 +207,8 @@ class Verificatore {
     if (!::testing::Test::HasFailure()) {
       std::vector<std::string> diversi;
       for (const auto& [nome, f] : ora) {
-        if (!nuovi_.contains(nome) || nuovi_.at(nome) != file_[static_cast<size_t>(f)].dati) {
+        const FileModello& m = file_[static_cast<size_t>(f)];
+        if (!nuovi_.contains(nome) || nuovi_.at(nome) != m.contenuto(m.scritti)) {
           diversi.push_back(nome);
         }
       }
@@ -206,7 +227,7 @@ class Verificatore {
     std::vector<int> aperti;  // files with bytes not yet flushed
     for (const auto& [nome, f] : nomi) {
       const FileModello& m = file_[static_cast<size_t>(f)];
-      if (m.salvati < m.dati.size() && std::find(aperti.begin(), aperti.end(), f) == aperti.end()) {
+      if (m.salvati < m.scritti && std::find(aperti.begin(), aperti.end(), f) == aperti.end()) {
         aperti.push_back(f);
       }
     }
@@ -214,7 +235,7 @@ class Verificatore {
     for (const int f : aperti) {
       const FileModello& m = file_[static_cast<size_t>(f)];
       tagli.push_back({{f, m.salvati}});
-      const size_t meta = m.salvati + (m.dati.size() - m.salvati) / 2;
+      const size_t meta = m.salvati + (m.scritti - m.salvati) / 2;
       if (meta != m.salvati) tagli.push_back({{f, meta}});
     }
     if (aperti.size() > 1) {
@@ -227,7 +248,7 @@ class Verificatore {
       for (const auto& [nome, f] : nomi) {
         const auto t = taglio.find(f);
         s.emplace_back(nome, f,
-                       t != taglio.end() ? t->second : file_[static_cast<size_t>(f)].dati.size());
+                       t != taglio.end() ? t->second : file_[static_cast<size_t>(f)].scritti);
       }
       if (visti_.insert(s).second) controlla(s);
       if (::testing::Test::HasFailure()) return;
@@ -239,7 +260,7 @@ class Verificatore {
   fs::path nel_deposito(int f, size_t n) {
     const fs::path p = deposito_ / (std::to_string(f) + "-" + std::to_string(n));
     if (!fs::exists(p)) {
-      prova::scrivi(p, file_[static_cast<size_t>(f)].dati.substr(0, n));
+      prova::scrivi(p, file_[static_cast<size_t>(f)].contenuto(n));
       struct stat st {};
       ::stat(p.c_str(), &st);
       deposito_per_file_[st.st_ino] = {f, n};
@@ -267,8 +288,7 @@ class Verificatore {
           continue;
         }
         const auto& [_, f, n] = *it;
-        const std::string_view visto =
-            std::string_view(file_[static_cast<size_t>(f)].dati).substr(0, n);
+        const std::string visto = file_[static_cast<size_t>(f)].contenuto(n);
         EXPECT_TRUE((vecchi_.contains(nome) && vecchi_.at(nome) == visto) ||
                     nuovi_.at(nome) == visto)
             << dove << ": " << nome << " è una parte";
@@ -297,7 +317,7 @@ class Verificatore {
       const auto d = deposito_per_file_.find(st.st_ino);
       c[e.path().filename().string()] =
           d != deposito_per_file_.end()
-              ? file_[static_cast<size_t>(d->second.first)].dati.substr(0, d->second.second)
+              ? file_[static_cast<size_t>(d->second.first)].contenuto(d->second.second)
               : prova::leggi(e.path());
     }
     return c;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "support/supporto.h"
 
 namespace compattatore {
@@ -139,15 +144,109 @@ TEST(FileTracciato, PiuPezziConSerieMiste) {
   }
   std::string byte;
   size_t pezzi = 0;
-  scrivi_tracciato(t, [&](std::string_view pezzo) {
+  scrivi_tracciato(t, [&](uint64_t posizione, std::string_view pezzo) {
     EXPECT_GT(pezzo.size(), 0u);
     EXPECT_LE(pezzo.size(), kPezzo);
+    // A plan held point by point comes in file order.
+    EXPECT_EQ(posizione, byte.size());
     byte += pezzo;
     ++pezzi;
   });
   EXPECT_GE(pezzi, 4u);
   EXPECT_EQ(byte.size(), a.byte().size());
   EXPECT_TRUE(byte == a.byte());
+}
+
+
+// A plan still only its drawing is drawn straight into two streams of pieces, coordinate 0 from
+// the start and coordinate 1 from the file's second half. The expected bytes draw the points here,
+// by the rule: each point the step from the one two before to the one before, again, on a curve
+// turned to X + Dx + k·Dy and Y + Dy - k·Dx.
+TEST(FileTracciato, DisegnoInDuePezziAffiancati) {
+  struct Caso {
+    int32_t metri;
+    bool origine;
+    std::vector<std::pair<int32_t, std::optional<double>>> corse;  // up to, curvature
+    size_t pezzi_minimi;
+  };
+  const std::vector<Caso> casi = {
+      // Straight, a curve each way, straight again; the last two points stay empty.
+      {12, true, {{4, std::nullopt}, {6, 0.01}, {8, -0.02}, {10, std::nullopt}}, 2},
+      // No origin: every point drawn from four zeros.
+      {5, false, {{5, std::nullopt}}, 2},
+      // Nothing drawn past the origin, and no drawing at all.
+      {3, true, {}, 2},
+      {0, false, {}, 2},
+      // Each half over three pieces, the drawing stopped short of the end.
+      {70000, true, {{20000, std::nullopt}, {45000, 1.0 / 1200}, {69000, std::nullopt}}, 6},
+  };
+  for (const Caso& c : casi) {
+    Tracciato t;
+    t.crea(c.metri);
+    if (c.origine) t.imposta_origine();
+    for (const auto& [fino, k] : c.corse) t.traccia(fino, k);
+    ASSERT_TRUE(t.solo_disegno()) << c.metri;
+
+    const size_t punti = static_cast<size_t>(c.metri) + 1;
+    std::vector<double> x(punti, 0.0), y(punti, 0.0);
+    std::vector<bool> disegnato(punti, false);
+    if (c.origine && punti > 1) y[1] = 1.0;
+    size_t i = 2;
+    for (const auto& [fino, k] : c.corse) {
+      for (; i <= static_cast<size_t>(fino); ++i) {
+        const double dx = x[i - 1] - x[i - 2];
+        const double dy = y[i - 1] - y[i - 2];
+        x[i] = k ? x[i - 1] + dx + *k * dy : x[i - 1] + dx;
+        y[i] = k ? y[i - 1] + dy - *k * dx : y[i - 1] + dy;
+        disegnato[i] = true;
+      }
+    }
+    Attesi atteso;
+    for (int asse = 0; asse < 2; ++asse) {
+      for (size_t p = 0; p < punti; ++p) {
+        if (p < 2 && c.origine) {
+          atteso.i16(2).i16(static_cast<int16_t>(asse == 1 && p == 1 ? 1 : 0));
+        } else if (disegnato[p]) {
+          atteso.i16(5).f64(asse == 0 ? x[p] : y[p]);
+        } else {
+          atteso.i16(0);
+        }
+      }
+    }
+    const std::string byte_atteso = atteso.byte();
+
+    std::string byte(byte_atteso.size(), '\xAA');
+    std::vector<int> volte(byte_atteso.size(), 0);
+    size_t pezzi = 0;
+    uint64_t seguito[2] = {0, UINT64_MAX};
+    scrivi_tracciato(t, [&](uint64_t posizione, std::string_view pezzo) {
+      ASSERT_GT(pezzo.size(), 0u);
+      ASSERT_LE(pezzo.size(), kPezzo);
+      ASSERT_LE(posizione + pezzo.size(), byte.size());
+      // Each stream in order: the first, or the one that goes on from the last piece of one.
+      if (posizione == seguito[0]) {
+        seguito[0] += pezzo.size();
+      } else {
+        ASSERT_TRUE(seguito[1] == UINT64_MAX || posizione == seguito[1]) << posizione;
+        seguito[1] = posizione + pezzo.size();
+      }
+      for (size_t b = 0; b < pezzo.size(); ++b) {
+        byte[posizione + b] = pezzo[b];
+        ++volte[posizione + b];
+      }
+      ++pezzi;
+    });
+    EXPECT_GE(pezzi, c.pezzi_minimi) << c.metri;
+    EXPECT_TRUE(std::all_of(volte.begin(), volte.end(), [](int v) { return v == 1; })) << c.metri;
+    EXPECT_TRUE(byte == byte_atteso) << c.metri;
+    // The same points once drawn into the plan's block, and written from there.
+    Tracciato disegnato_ora = t;
+    EXPECT_EQ(disegnato_ora.punti(), punti);
+    EXPECT_FALSE(disegnato_ora.tipo(0, Asse::x) == TipoCoordinata::reale);
+    EXPECT_FALSE(disegnato_ora.solo_disegno());
+    EXPECT_TRUE(byte_tracciato(disegnato_ora) == byte_atteso) << c.metri;
+    EXPECT_TRUE(disegnato_ora == t) << c.metri;
+  }
 }
 
 }  // namespace
