@@ -151,17 +151,17 @@ void scrivi_disegno(const Tracciato& t, const Pezzi& uscita) {
   while (!m.finita()) {
     px.spazio(kByteReale);
     py.spazio(kByteReale);
-    char* ox = px.cursore();
-    char* oy = py.cursore();
-    const size_t fatti =
-        m.traccia(std::min(px.libero(), py.libero()) / kByteReale, [&ox, &oy](double x, double y) {
-          std::memcpy(ox, &kEtichettaReale, sizeof kEtichettaReale);
-          std::memcpy(ox + sizeof kEtichettaReale, &x, sizeof x);
-          std::memcpy(oy, &kEtichettaReale, sizeof kEtichettaReale);
-          std::memcpy(oy + sizeof kEtichettaReale, &y, sizeof y);
-          ox += kByteReale;
-          oy += kByteReale;
-        });
+    char* const ox = px.cursore();
+    char* const oy = py.cursore();
+    const size_t fatti = m.traccia(std::min(px.libero(), py.libero()) / kByteReale,
+                                   [ox, oy](size_t j, double x, double y) {
+                                     char* const rx = ox + j * kByteReale;
+                                     char* const ry = oy + j * kByteReale;
+                                     std::memcpy(rx, &kEtichettaReale, sizeof kEtichettaReale);
+                                     std::memcpy(rx + sizeof kEtichettaReale, &x, sizeof x);
+                                     std::memcpy(ry, &kEtichettaReale, sizeof kEtichettaReale);
+                                     std::memcpy(ry + sizeof kEtichettaReale, &y, sizeof y);
+                                   });
     px.avanza(fatti * kByteReale);
     py.avanza(fatti * kByteReale);
   }

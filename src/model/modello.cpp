@@ -30,8 +30,7 @@ void Tracciato::disegna_blocco() const {
   auto* self = const_cast<Tracciato*>(this);
   if (origine_) self->imposta_origine();
   Matita m(origine_, passi_);
-  size_t i = 2;
-  m.traccia(punti_, [self, &i](double x, double y) { self->imposta_punto(i++, x, y); });
+  m.traccia(punti_, [self](size_t j, double x, double y) { self->imposta_punto(2 + j, x, y); });
   self->passi_.clear();
   self->passi_.shrink_to_fit();
 }

@@ -150,8 +150,8 @@ class Tracciato {
         : passi_(passi), b_{0.0, origine ? 1.0 : 0.0} {}
     /// Every run drawn.
     bool finita() const { return passo_ == passi_.size(); }
-    /// Draws up to `quanti` more points, calling `punto(x, y)` for each in order; returns how
-    /// many. No other call is made meanwhile: the two points carried along stay in registers.
+    /// Draws up to `quanti` more points, calling `punto(j, x, y)` for each in order, `j` counting
+    /// them from 0 in this call; returns how many. No other call is made meanwhile.
     template <class F>
     size_t traccia(size_t quanti, F&& punto);
 
@@ -239,9 +239,13 @@ class Tracciato {
 
 template <class F>
 size_t Tracciato::Matita::traccia(size_t quanti, F&& punto) {
+  // The four coordinates as plain doubles, and the callback told the point's place in this call
+  // rather than left to count it: the loop then keeps everything in registers.
+  double ax = a_.x;
+  double ay = a_.y;
+  double bx = b_.x;
+  double by = b_.y;
   size_t fatti = 0;
-  Punto a = a_;
-  Punto b = b_;
   size_t i = i_;
   while (fatti < quanti && passo_ < passi_.size()) {
     const Passo& p = passi_[passo_];
@@ -250,25 +254,29 @@ size_t Tracciato::Matita::traccia(size_t quanti, F&& punto) {
     if (p.curva) {
       const double k = p.k;
       for (size_t j = 0; j < n; ++j) {
-        const Punto c = passo_curvo(a, b, k);
-        punto(c.x, c.y);
-        a = b;
-        b = c;
+        const Punto c = passo_curvo({ax, ay}, {bx, by}, k);
+        punto(fatti + j, c.x, c.y);
+        ax = bx;
+        ay = by;
+        bx = c.x;
+        by = c.y;
       }
     } else {
       for (size_t j = 0; j < n; ++j) {
-        const Punto c = passo_retto(a, b);
-        punto(c.x, c.y);
-        a = b;
-        b = c;
+        const Punto c = passo_retto({ax, ay}, {bx, by});
+        punto(fatti + j, c.x, c.y);
+        ax = bx;
+        ay = by;
+        bx = c.x;
+        by = c.y;
       }
     }
     i += n;
     fatti += n;
     if (i > static_cast<size_t>(p.fino)) ++passo_;
   }
-  a_ = a;
-  b_ = b;
+  a_ = {ax, ay};
+  b_ = {bx, by};
   i_ = i;
   return fatti;
 }
