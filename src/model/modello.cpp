@@ -138,8 +138,7 @@ bool operator==(const Tracciato& a, const Tracciato& b) {
   if (a.punti_ != b.punti_) return false;
   // The same bytes are the same plan; only an empty coordinate may hold any value, so blocks that
   // differ are compared point by point.
-  if (a.punti_ == 0 ||
-      std::memcmp(a.blocco(), b.blocco(), a.punti_ * Tracciato::kBytePunto) == 0) {
+  if (a.punti_ == 0 || std::memcmp(a.blocco(), b.blocco(), a.punti_ * Tracciato::kBytePunto) == 0) {
     return true;
   }
   for (size_t i = 0; i < a.punti_; ++i) {

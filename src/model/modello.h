@@ -221,7 +221,9 @@ class Tracciato {
   double* valori(Asse a) const {
     return reinterpret_cast<double*>(blocco()) + (a == Asse::x ? 0 : punti_);
   }
-  uint8_t* tipi() const { return reinterpret_cast<uint8_t*>(blocco() + 2 * sizeof(double) * punti_); }
+  uint8_t* tipi() const {
+    return reinterpret_cast<uint8_t*>(blocco() + 2 * sizeof(double) * punti_);
+  }
   void imposta_tipo(size_t i, Asse a, TipoCoordinata t) {
     uint8_t& b = tipi()[i];
     b = static_cast<uint8_t>((b & ~(0x0F << spostamento(a))) |

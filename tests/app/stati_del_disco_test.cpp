@@ -12,8 +12,9 @@
 // 3. The bytes of a file not yet flushed may be lost, whole or in part: what survives is a prefix
 //    of what was written, in the order it was written, never other bytes (a file written at two
 //    places side by side, as the route plan's two halves are, may keep the start of both, with
-//    zeros between them). Flushing a file makes every byte written to it before survive. Nothing else ties a file's bytes to the names: a rename may survive while
-//    the bytes of the file it moved are lost, unless that file was flushed first.
+//    zeros between them). Flushing a file makes every byte written to it before survive. Nothing
+//    else ties a file's bytes to the names: a rename may survive while the bytes of the file it
+//    moved are lost, unless that file was flushed first.
 // 4. A file the command did not write keeps its bytes.
 //
 // The states of one crash point: every prefix of the name changes from the last folder flush on;

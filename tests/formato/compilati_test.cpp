@@ -157,7 +157,6 @@ TEST(FileTracciato, PiuPezziConSerieMiste) {
   EXPECT_TRUE(byte == a.byte());
 }
 
-
 // A plan still only its drawing is drawn straight into two streams of pieces, coordinate 0 from
 // the start and coordinate 1 from the file's second half. The expected bytes draw the points here,
 // by the rule: each point the step from the one two before to the one before, again, on a curve
