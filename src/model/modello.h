@@ -156,6 +156,11 @@ class Tracciato {
     size_t traccia(size_t quanti, F&& punto);
 
    private:
+    template <class F>
+    void retta(size_t n, size_t primo, F& punto);
+    template <class F>
+    void curva(size_t n, size_t primo, double k, F& punto);
+
     std::span<const Passo> passi_;
     size_t passo_ = 0;
     size_t i_ = 2;  // the next point
@@ -241,12 +246,6 @@ class Tracciato {
 
 template <class F>
 size_t Tracciato::Matita::traccia(size_t quanti, F&& punto) {
-  // The four coordinates as plain doubles, and the callback told the point's place in this call
-  // rather than left to count it: the loop then keeps everything in registers.
-  double ax = a_.x;
-  double ay = a_.y;
-  double bx = b_.x;
-  double by = b_.y;
   size_t fatti = 0;
   size_t i = i_;
   while (fatti < quanti && passo_ < passi_.size()) {
@@ -254,33 +253,55 @@ size_t Tracciato::Matita::traccia(size_t quanti, F&& punto) {
     const size_t fino = std::min(static_cast<size_t>(p.fino) + 1, i + (quanti - fatti));
     const size_t n = fino > i ? fino - i : 0;
     if (p.curva) {
-      const double k = p.k;
-      for (size_t j = 0; j < n; ++j) {
-        const Punto c = passo_curvo({ax, ay}, {bx, by}, k);
-        punto(fatti + j, c.x, c.y);
-        ax = bx;
-        ay = by;
-        bx = c.x;
-        by = c.y;
-      }
+      curva(n, fatti, p.k, punto);
     } else {
-      for (size_t j = 0; j < n; ++j) {
-        const Punto c = passo_retto({ax, ay}, {bx, by});
-        punto(fatti + j, c.x, c.y);
-        ax = bx;
-        ay = by;
-        bx = c.x;
-        by = c.y;
-      }
+      retta(n, fatti, punto);
     }
     i += n;
     fatti += n;
     if (i > static_cast<size_t>(p.fino)) ++passo_;
   }
-  a_ = {ax, ay};
-  b_ = {bx, by};
   i_ = i;
   return fatti;
+}
+
+// Each run is drawn by a function of its own, with the four coordinates in locals and the
+// callback told each point's place in this call: the loop then keeps everything in registers,
+// with no store and reload of a coordinate in the chain of additions.
+template <class F>
+[[gnu::noinline]] void Tracciato::Matita::retta(size_t n, size_t primo, F& punto) {
+  double ax = a_.x;
+  double ay = a_.y;
+  double bx = b_.x;
+  double by = b_.y;
+  for (size_t j = 0; j < n; ++j) {
+    const Punto c = passo_retto({ax, ay}, {bx, by});
+    punto(primo + j, c.x, c.y);
+    ax = bx;
+    ay = by;
+    bx = c.x;
+    by = c.y;
+  }
+  a_ = {ax, ay};
+  b_ = {bx, by};
+}
+
+template <class F>
+[[gnu::noinline]] void Tracciato::Matita::curva(size_t n, size_t primo, double k, F& punto) {
+  double ax = a_.x;
+  double ay = a_.y;
+  double bx = b_.x;
+  double by = b_.y;
+  for (size_t j = 0; j < n; ++j) {
+    const Punto c = passo_curvo({ax, ay}, {bx, by}, k);
+    punto(primo + j, c.x, c.y);
+    ax = bx;
+    ay = by;
+    bx = c.x;
+    by = c.y;
+  }
+  a_ = {ax, ay};
+  b_ = {bx, by};
 }
 
 /// Coordinate `asse` of point `i` is the same in `a` and `b` as the plan file writes it: the same
