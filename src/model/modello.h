@@ -156,10 +156,9 @@ class Tracciato {
     size_t traccia(size_t quanti, F&& punto);
 
    private:
-    template <class F>
-    void retta(size_t n, size_t primo, F& punto);
-    template <class F>
-    void curva(size_t n, size_t primo, double k, F& punto);
+    /// Draws the next `n` points of one run, each the one `prossimo` gives after the two before.
+    template <class Prossimo, class F>
+    void segui(size_t n, size_t primo, Prossimo prossimo, F& punto);
 
     std::span<const Passo> passi_;
     size_t passo_ = 0;
@@ -253,9 +252,12 @@ size_t Tracciato::Matita::traccia(size_t quanti, F&& punto) {
     const size_t fino = std::min(static_cast<size_t>(p.fino) + 1, i + (quanti - fatti));
     const size_t n = fino > i ? fino - i : 0;
     if (p.curva) {
-      curva(n, fatti, p.k, punto);
+      const double k = p.k;
+      segui(
+          n, fatti, [k](Punto c, Punto d) { return passo_curvo(c, d, k); }, punto);
     } else {
-      retta(n, fatti, punto);
+      segui(
+          n, fatti, [](Punto c, Punto d) { return passo_retto(c, d); }, punto);
     }
     i += n;
     fatti += n;
@@ -268,32 +270,15 @@ size_t Tracciato::Matita::traccia(size_t quanti, F&& punto) {
 // Each run is drawn by a function of its own, with the four coordinates in locals and the
 // callback told each point's place in this call: the loop then keeps everything in registers,
 // with no store and reload of a coordinate in the chain of additions.
-template <class F>
-[[gnu::noinline]] void Tracciato::Matita::retta(size_t n, size_t primo, F& punto) {
+template <class Prossimo, class F>
+[[gnu::noinline]] void Tracciato::Matita::segui(size_t n, size_t primo, Prossimo prossimo,
+                                                F& punto) {
   double ax = a_.x;
   double ay = a_.y;
   double bx = b_.x;
   double by = b_.y;
   for (size_t j = 0; j < n; ++j) {
-    const Punto c = passo_retto({ax, ay}, {bx, by});
-    punto(primo + j, c.x, c.y);
-    ax = bx;
-    ay = by;
-    bx = c.x;
-    by = c.y;
-  }
-  a_ = {ax, ay};
-  b_ = {bx, by};
-}
-
-template <class F>
-[[gnu::noinline]] void Tracciato::Matita::curva(size_t n, size_t primo, double k, F& punto) {
-  double ax = a_.x;
-  double ay = a_.y;
-  double bx = b_.x;
-  double by = b_.y;
-  for (size_t j = 0; j < n; ++j) {
-    const Punto c = passo_curvo({ax, ay}, {bx, by}, k);
+    const Punto c = prossimo(Punto{ax, ay}, Punto{bx, by});
     punto(primo + j, c.x, c.y);
     ax = bx;
     ay = by;
