@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <cstdint>
 #include <future>
+#include <memory>
 #include <optional>
 #include <system_error>
 
 #include "io/diario.h"
 #include "io/errori_sistema.h"
+#include "io/in_disparte.h"
 #include "io/piattaforma.h"
 #include "io/temporanei.h"
 
@@ -183,16 +185,13 @@ bool senza_secondi_nomi(std::error_code e) {
 }  // namespace
 
 std::future<std::error_code> chiudi_su_disco_in_disparte(std::intptr_t maniglia) {
-  std::future<std::error_code> f;
+  auto esito = std::make_shared<std::promise<std::error_code>>();
+  std::future<std::error_code> f = esito->get_future();
   try {
-    pf::senza_segnali([&] {
-      f = std::async(std::launch::async, [maniglia] { return pf::chiudi_su_disco(maniglia); });
-    });
+    in_disparte([esito, maniglia] { esito->set_value(pf::chiudi_su_disco(maniglia)); });
   } catch (const std::system_error&) {
     // No thread to be had: the flush is made here.
-    std::promise<std::error_code> subito;
-    subito.set_value(pf::chiudi_su_disco(maniglia));
-    f = subito.get_future();
+    esito->set_value(pf::chiudi_su_disco(maniglia));
   }
   return f;
 }

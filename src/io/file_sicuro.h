@@ -48,8 +48,9 @@ class Scrittore {
   ~Scrittore() = default;
 };
 
-/// Flushes the open file `maniglia` to the disk and closes it, on a thread of its own (here, when
-/// no thread can be had); the future gives the system's error. The thread takes no signal.
+/// Flushes the open file `maniglia` to the disk and closes it, on a thread of the pool beside the
+/// caller (here, when no thread can be had); the future gives the system's error. The thread
+/// takes no signal.
 std::future<std::error_code> chiudi_su_disco_in_disparte(std::intptr_t maniglia);
 
 /// Checks the targets of a group before anything is written: no folder stands where a file is to

@@ -91,6 +91,9 @@ void lascia_segnali();
 /// on the threads that hold them back where a step must not be cut in two. May be called with
 /// the signals held or not.
 void senza_segnali(const std::function<void()>& avvia);
+/// Calls `prima` in the process that forks, before the fork, then `genitore` in it and `figlio`
+/// in the child, after it. Nothing on a system without fork.
+void intorno_al_fork(void (*prima)(), void (*genitore)(), void (*figlio)());
 /// Registers `file`; returns a ticket for `dimentica`, or -1 when the register is full.
 int registra_da_rimuovere(const std::filesystem::path& file);
 /// Takes the file of `biglietto` off the register (-1: nothing).

@@ -359,6 +359,10 @@ void trattieni_segnali() {
 
 void lascia_segnali() { ::pthread_sigmask(SIG_SETMASK, &maschera_di_prima, nullptr); }
 
+void intorno_al_fork(void (*prima)(), void (*genitore)(), void (*figlio)()) {
+  ::pthread_atfork(prima, genitore, figlio);
+}
+
 void senza_segnali(const std::function<void()>& avvia) {
   installa_una_volta();
   // A new thread starts with the mask of the thread that starts it.

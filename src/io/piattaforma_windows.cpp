@@ -461,6 +461,8 @@ void lascia_segnali() { sezione.unlock(); }
 // Ctrl+C is handled on a thread of the system's own: a new thread has nothing to keep out.
 void senza_segnali(const std::function<void()>& avvia) { avvia(); }
 
+void intorno_al_fork(void (*)(), void (*)(), void (*)()) {}
+
 namespace {
 // The interrupt under a watch: a flag, and an event that wakes the wait.
 std::atomic<bool> interrotto{false};
