@@ -15,7 +15,7 @@
 namespace compattatore {
 
 /// The largest piece a writer hands over.
-inline constexpr size_t kPezzo = 256 * 1024;
+inline constexpr size_t kPezzo = 128 * 1024;
 
 /// Receives the bytes of a compiled file piece by piece, each with its offset in the file. Every
 /// byte of the file comes once. The entries and the stretches come in file order; so does a plan

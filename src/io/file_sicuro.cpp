@@ -50,6 +50,9 @@ ErroreFile errore_nel(const fs::path& file, std::error_code ec, Passo passo) {
 
 // Pieces are gathered up to this size before they go to the system.
 constexpr size_t kBlocco = 64 * 1024;
+// A piece this large goes to the system as it is when nothing is gathered before it: copying it
+// would only touch more memory.
+constexpr size_t kIntero = 16 * 1024;
 
 // A new temporary file beside `destinazione`, open for writing and registered for removal on a
 // signal; removed when dropped before `consegna`.
@@ -107,7 +110,7 @@ class ScrittoreFile final : public Scrittore {
 
   void scrivi(std::string_view pezzo) override {
     if (buffer_.size() + pezzo.size() > kBlocco) svuota();
-    if (pezzo.size() >= kBlocco) {
+    if (pezzo.size() >= kBlocco || (buffer_.empty() && pezzo.size() >= kIntero)) {
       manda(seguito_, pezzo);
     } else {
       buffer_.append(pezzo);
