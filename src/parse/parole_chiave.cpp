@@ -130,7 +130,8 @@ std::optional<std::string> parola_sconosciuta(std::string_view voce, Ambito ambi
 
 bool quasi_generale(std::string_view voce) {
   const std::string bassa = cp1252::minuscole(voce);
-  return bassa.find("general") != std::string::npos || distanza(bassa, "[generale]") <= 2;
+  // Counted only as far as 3: a line 3 or more characters longer or shorter is not walked.
+  return bassa.find("general") != std::string::npos || distanza(bassa, "[generale]", 3) <= 2;
 }
 
 }  // namespace compattatore
