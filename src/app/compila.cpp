@@ -320,8 +320,8 @@ int comando_esempio(const OpzioniLette& o, std::ostream& out, std::ostream& err)
   }
   out << "scritto " << visibile(linea.string()) << "\n"
       << "scritto " << visibile(treno.string()) << "\n"
-      << "Per compilarli:\n  compattatore compila " << visibile(linea.string()) << " "
-      << visibile(treno.string()) << "\n";
+      << "Per compilarli:\n  compattatore compila " << parola_di_comando(visibile(linea.string()))
+      << " " << parola_di_comando(visibile(treno.string())) << "\n";
   return kUscitaOk;
 }
 

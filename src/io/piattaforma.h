@@ -126,6 +126,9 @@ long id_processo();
 bool processo_vivo(long id);
 /// The folder of the running executable, or an empty path when the system cannot tell.
 std::filesystem::path cartella_eseguibile();
+/// `testo` as one word of a command typed at the system's usual shell (a POSIX shell; on Windows
+/// the command prompt): as it stands when it needs nothing, otherwise quoted.
+std::string parola_di_comando(std::string_view testo);
 
 // Memory.
 

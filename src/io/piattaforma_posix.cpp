@@ -14,7 +14,9 @@
 #include <sys/inotify.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -487,6 +489,28 @@ long id_processo() { return static_cast<long>(::getpid()); }
 bool processo_vivo(long id) {
   if (id <= 0) return false;
   return ::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
+}
+
+std::string parola_di_comando(std::string_view testo) {
+  // Letters, digits and the marks no POSIX shell reads specially; bytes of UTF-8 letters too.
+  const auto semplice = [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x80 || std::isalnum(u) != 0 || std::strchr("_-./:@%+=,", c) != nullptr;
+  };
+  if (!testo.empty() && std::all_of(testo.begin(), testo.end(), semplice)) {
+    return std::string(testo);
+  }
+  // In single quotes every byte stands for itself; a single quote ends them, is written escaped,
+  // and they start again.
+  std::string parola = "'";
+  for (const char c : testo) {
+    if (c == '\'') {
+      parola += "'\\''";
+    } else {
+      parola += c;
+    }
+  }
+  return parola + "'";
 }
 
 fs::path cartella_eseguibile() {

@@ -540,6 +540,14 @@ bool processo_vivo(long id) {
   return vivo;
 }
 
+std::string parola_di_comando(std::string_view testo) {
+  // A name of a file cannot hold a double quote: in double quotes the prompt takes spaces and its
+  // special marks as they are.
+  const bool semplice =
+      !testo.empty() && testo.find_first_of(" \t&|<>^()%!;,=\"") == std::string_view::npos;
+  return semplice ? std::string(testo) : "\"" + std::string(testo) + "\"";
+}
+
 fs::path cartella_eseguibile() {
   std::wstring percorso(MAX_PATH, L'\0');
   for (;;) {

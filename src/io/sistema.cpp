@@ -13,6 +13,10 @@ fs::path percorso_utf8(std::string_view testo) {
   return fs::path(std::u8string(testo.begin(), testo.end()));
 }
 
+std::string parola_di_comando(std::string_view testo) {
+  return piattaforma::parola_di_comando(testo);
+}
+
 fs::path cartella_programma() {
   fs::path cartella = piattaforma::cartella_eseguibile();
   if (cartella.empty()) cartella = fs::current_path();

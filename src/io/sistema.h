@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,9 @@ std::filesystem::path percorso_utf8(std::string_view testo);
 
 /// The folder of the running executable (the current folder when the system cannot tell).
 std::filesystem::path cartella_programma();
+/// `testo` as one word of a command the author can type at the system's usual shell (a POSIX
+/// shell; on Windows the command prompt): as it stands when it needs nothing, otherwise quoted.
+std::string parola_di_comando(std::string_view testo);
 
 /// Something exists under `p` (an error while looking counts as "no").
 bool esiste(const std::filesystem::path& p);

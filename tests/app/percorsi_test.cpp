@@ -46,6 +46,16 @@ TEST(Percorsi, OgniComandoInUnaCartellaConAccentiOSpazi) {
     const std::string linea = unito(in("modello"), prova::kFileLinea);
     const std::string treno = unito(in("modello"), prova::kFileTreno);
     EXPECT_EQ(r.out.rfind("scritto " + linea + "\nscritto " + treno + "\n", 0), 0u) << r.out;
+    // The command it suggests holds each name as one word.
+#if defined(_WIN32)
+    const std::string virgolette = cartella == "due parole" ? "\"" : "";
+#else
+    const std::string virgolette = cartella == "due parole" ? "'" : "";
+#endif
+    EXPECT_NE(r.out.find("  compattatore compila " + virgolette + linea + virgolette + " " +
+                         virgolette + treno + virgolette + "\n"),
+              std::string::npos)
+        << r.out;
 
     r = corri({"compila", linea, treno, "--dir", in("compilati"), "--nome", "Città", "--treno",
                "3349", "--senza-tracciato", "--disegna", in("pagina di compila.html")});

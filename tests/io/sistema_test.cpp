@@ -26,6 +26,31 @@ TEST(Sistema, StessoFileAncheAttraversoUnCollegamento) {
   EXPECT_FALSE(stesso_file(d / "manca.txt", d / "a.txt"));
 }
 
+// A word of a command the author copies to the shell: quoted only where the shell would split
+// or read it otherwise.
+TEST(Sistema, ParolaDiComandoTraVirgoletteSoloSeServe) {
+  const struct {
+    const char* testo;
+    const char* posix;
+    const char* windows;
+  } casi[] = {
+      {"Banco_linea.txt", "Banco_linea.txt", "Banco_linea.txt"},
+      {"Città/modello/A_1-.txt", "Città/modello/A_1-.txt", "Città/modello/A_1-.txt"},
+      {"due parole/A_linea.txt", "'due parole/A_linea.txt'", "\"due parole/A_linea.txt\""},
+      {"l'altra/A.txt", "'l'\\''altra/A.txt'", "l'altra/A.txt"},
+      {"a&b;c", "'a&b;c'", "\"a&b;c\""},
+      {"$HOME*", "'$HOME*'", "$HOME*"},
+      {"", "''", "\"\""},
+  };
+  for (const auto& c : casi) {
+#if defined(_WIN32)
+    EXPECT_EQ(parola_di_comando(c.testo), c.windows) << c.testo;
+#else
+    EXPECT_EQ(parola_di_comando(c.testo), c.posix) << c.testo;
+#endif
+  }
+}
+
 TEST(Sistema, MotiviInItalianoConIlTestoDelSistema) {
   const struct {
     std::errc e;
