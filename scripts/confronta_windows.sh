@@ -2,7 +2,9 @@
 # The same bytes on both systems: runs the Linux program and the Windows program (under Wine) on
 # the same inputs, each in a folder of its own, and compares the exit status, what each printed
 # and every file in the folder afterwards, byte for byte. In what they print, Windows separates
-# folders with '\', so '\' is read as '/' there; nothing else may differ.
+# folders with '\', so '\' is read as '/' there, and a command suggested to be typed (a line that
+# starts "  compattatore ") quotes a name for the command prompt in double quotes where a POSIX
+# shell takes single ones, so '"' is read as "'" on such a line; nothing else may differ.
 #
 #   scripts/confronta_windows.sh [LINUX_EXE WINDOWS_EXE]
 #
@@ -43,6 +45,11 @@ diverso() {
   diversi=$((diversi + 1))
 }
 
+# What the Windows program printed, read as the Linux program prints it (see above).
+come_su_linux() {
+  tr '\\' / | sed "/^  compattatore /s/\"/'/g"
+}
+
 # confronta CASO COMANDO: the exit status, the output and the files of both folders of CASO (the
 # executable aside), after COMANDO ran in each.
 confronta() {
@@ -53,9 +60,9 @@ confronta() {
   fi
   local flusso
   for flusso in out err; do
-    if ! cmp -s "$l.$flusso" <(tr '\\' / <"$w.$flusso"); then
+    if ! cmp -s "$l.$flusso" <(come_su_linux <"$w.$flusso"); then
       diverso "$caso ($comando): standard $flusso"
-      diff "$l.$flusso" <(tr '\\' / <"$w.$flusso") >&2 || true
+      diff "$l.$flusso" <(come_su_linux <"$w.$flusso") >&2 || true
     fi
   done
   local elenco_l elenco_w
