@@ -24,7 +24,7 @@ struct Pool {
 };
 
 Pool* pool = nullptr;
-Pool* del_genitore = nullptr;  // the parent's pool, left to the child by fork and never used
+Pool* del_genitore = nullptr;  // the parent's pool in a child: never used, kept reachable
 std::once_flag una_volta;
 
 void lavora(Pool* p) {
